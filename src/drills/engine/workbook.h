@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qhjx {
+
+// Why a workbook could not be read.
+enum class WorkbookError {
+    None,
+    Missing,      // no file at the path
+    Unreadable,   // the file exists but cannot be opened or read
+    NotExcel97,   // not a compound file with a BIFF8 workbook stream, or the stream is damaged
+    NoSheet,      // the workbook has no worksheet of the asked name
+};
+
+// One worksheet read as text. rows[0] is the first row of the sheet (the
+// column names); every cell is text: numbers in their shortest decimal form,
+// a formula as its cached result, an empty cell as the empty text. Rows run
+// from the sheet's first row to the last row that holds a non-empty cell;
+// a row that holds no cell in between is an empty list.
+struct WorkbookSheet {
+    WorkbookError error = WorkbookError::None;
+    std::vector<QStringList> rows;
+};
+
+// Reads the worksheet `sheetName` (matched exactly) of the Excel 97 workbook at `path`.
+WorkbookSheet readWorksheet(const QString& path, const QString& sheetName);
+
+// The same for a workbook held in memory (any bytes at all: never crashes,
+// hangs or reads out of bounds).
+WorkbookSheet readWorksheet(const std::uint8_t* data, std::size_t size, const QString& sheetName);
+
+} // namespace qhjx
