@@ -1,0 +1,25 @@
+#pragma once
+
+#include "drills/engine/drill.h"
+
+namespace qhjx {
+
+// The key-name-character drill: a key-name character large, its code and
+// the rhymes of the code's keys; typed through the input method.
+class Sub9 final : public DrillForm {
+public:
+    explicit Sub9(Registry& registry);
+
+    void Form_Activate() override;
+    void Text1_KeyDown(int& keyCode, int shift) override;
+    void Timer1_Timer() override;
+    void menu2_Click();
+    void exit2_Click();
+
+protected:
+    QString title() const override { return QStringLiteral("键名字"); }
+    ControlTable controls() const override;
+    std::vector<MenuItem> menuItems() override;
+};
+
+} // namespace qhjx
