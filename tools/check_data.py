@@ -16,6 +16,7 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wubi86  # noqa: E402
 from wubi86 import KEY_ORDER, ZONE, IDENT_LETTERS  # noqa: E402

@@ -15,6 +15,7 @@ Which codes go where, and why, is written up in data/SOURCES.md.
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wubi86  # noqa: E402
 from wubi86 import KEY_ORDER, ZONE, STROKE_KEY, IDENT_LETTERS  # noqa: E402
