@@ -626,7 +626,9 @@ WorkbookSheet readWorksheet(const QString& path, const QString& sheetName)
         result.error = WorkbookError::Missing;
         return result;
     }
-    if (info.isDir()) {
+    // Only a regular file: a directory cannot be read, and a FIFO or a
+    // device would block or never end.
+    if (!info.isFile()) {
         result.error = WorkbookError::Unreadable;
         return result;
     }
