@@ -19,6 +19,8 @@
 #include "typing_test/form1.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QFile>
 #include <QPushButton>
 #include <QSet>
@@ -116,7 +118,7 @@ private slots:
         QVERIFY(!forms->start().isLoaded());
         const QWidget* tot1 = forms->tot1().window();
         QCOMPARE(tot1->windowTitle(), QStringLiteral("青禾键训练习软件1.0"));
-        const QList<QAction*> items = tot1->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly);
+        const QList<QAction*> items = static_cast<const QMainWindow*>(tot1)->menuBar()->actions();
         QCOMPARE(items.size(), 20);
         QCOMPARE(items.front()->text(), QStringLiteral("五笔口诀"));
         QCOMPARE(items.back()->text(), QStringLiteral("帮助"));
@@ -285,6 +287,18 @@ private slots:
         QVERIFY(forms->form1().isLoaded());
         QVERIFY(!forms->form1().isVisible());
         QCOMPARE(forms->form1().elapsedSeconds, 0);
+    }
+
+    void closingTheLastVisibleWindowEnds()
+    {
+        startProgram();
+        choose(forms->tot1(), QStringLiteral("menu2"));   // sub1, sub4, sub5 loaded hidden
+        QVERIFY(forms->sub2().isVisible());
+        forms->sub2().window()->close();
+        QVERIFY(!forms->sub2().isLoaded());
+        QVERIFY(!forms->ended());
+        forms->tot1().window()->close();
+        QVERIFY(forms->ended());
     }
 
     void brokenWorkbookIsToldAndTheDrillDoesNotOpen()
