@@ -17,7 +17,6 @@
 #include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -176,7 +175,9 @@ private slots:
         QStringList order;
         for (int i = 0; i < 4; ++i) {
             order << next->objectName();
-            do next = next->nextInFocusChain(); while (next->focusPolicy() & Qt::TabFocus ? false : true);
+            do
+                next = next->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus));
         }
         QCOMPARE(order, (QStringList{"Command1", "Text1", "Text2", "Command2"}));
         QCOMPARE(win.focusWidget(), win.Command1);
