@@ -87,6 +87,7 @@ void Label::setCaption(const QString& text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setText(shown);
     if (autoSize_) {
+        ensurePolished();   // the frame of the style sheet counts in the size
         // Sized to the caption: the top-left corner stays, width and height
         // follow the text (a word-wrapped label keeps its width).
         if (wordWrap())

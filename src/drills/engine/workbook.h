@@ -23,6 +23,17 @@ enum class WorkbookError {
 // a formula as its cached result, an empty cell as the empty text. Rows run
 // from the sheet's first row to the last row that holds a non-empty cell;
 // a row that holds no cell in between is an empty list.
+//
+// How cells read: a row's list ends at its last non-empty cell (blank cells
+// that only carry formatting leave no trace, whichever program wrote the
+// file); a boolean reads as "True" or "False"; an error value (#N/A, #DIV/0!
+// and the like) reads as the empty text, as does a formula whose cached
+// result is an error.  Numbers are written without an exponent unless they
+// are smaller than 1e-6 or at least 1e21.
+//
+// A damaged workbook (a record running past the end of its stream, a text
+// cell pointing past the shared-string table, a sheet without its end
+// record) and an encrypted one read as NotExcel97, never as part of a sheet.
 struct WorkbookSheet {
     WorkbookError error = WorkbookError::None;
     std::vector<QStringList> rows;

@@ -1,0 +1,382 @@
+#!/usr/bin/python3
+"""Write the drill tables data/*.tsv from the Wubi 86 code table.
+
+Usage: gen_data.py [DATA_DIR]
+
+Reads /usr/share/rime-data/wubi86.dict.yaml (Debian rime-data-wubi), the
+stroke sequences in /usr/share/rime-data/stroke.dict.yaml (rime-data-stroke)
+and the character map of AR PL UMing CN (fonts-arphic-uming), together with
+the key and root lists below, and writes the ten tables into DATA_DIR
+(default: the data/ directory beside tools/).  The output depends only on
+those inputs: rows are in a fixed order, UTF-8, LF line ends.
+
+Which codes go where, and why, is written up in data/SOURCES.md.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wubi86  # noqa: E402
+from wubi86 import KEY_ORDER, ZONE, STROKE_KEY, IDENT_LETTERS  # noqa: E402
+
+# The character that names each key (键名字).
+KEY_NAME = dict(zip(KEY_ORDER, "王土大木工目日口田山禾白月人金言立水火之已子女又纟"))
+
+# The basic roots on each key, as they are drawn on the Wubi 86 key chart.
+# A root that is not a character of its own is written with the nearest
+# Unicode character (a radical form or a component ideograph).
+ROOTS = {
+    "G": "王龶一五戋",
+    "F": "土士二干十寸雨",
+    "D": "大犬三古石厂𠂇镸",
+    "S": "木丁西覀",
+    "A": "工戈弋艹廾廿卄匚七",
+    "H": "目丨卜⺊上止龰",
+    "J": "日曰早虫刂⺜",
+    "K": "口川",
+    "L": "田甲囗四罒⺲皿车力",
+    "M": "山由贝冂几⺆",
+    "T": "禾竹⺮丿彳攵夂𠂉",
+    "R": "白手扌龵斤𠂆⺧",
+    "E": "月⺝彡乃用豕𧘇爫",
+    "W": "人亻八癶",
+    "Q": "金钅勹⺈儿夕乂",
+    "Y": "言讠文方广亠丶乀",
+    "U": "立辛六门疒丷冫丬",
+    "I": "水氵氺小⺌⺍",
+    "O": "火灬米",
+    "P": "之辶廴宀冖礻衤",
+    "N": "已己巳乙尸心忄⺗羽𠃍",
+    "B": "子孑耳了也阝卩凵㔾",
+    "V": "女刀九臼彐⺕巛",
+    "C": "又巴马厶",
+    "X": "纟幺弓匕⺟",
+}
+
+# Character-forming roots whose codes the stroke sequences in stroke.dict.yaml
+# read differently from the Wubi 86 table.  The table is what the tutor
+# accepts, so these stay, with the table's code.
+STROKE_READING_DIFFERS = {"止", "力", "乃", "方"}
+
+# The character-forming roots (成字字根) of Wubi 86, key by key, leaving out
+# the key-name characters and the five single strokes, which have codes of
+# their own.
+CZZG = {
+    "G": "五戋", "F": "士二干十寸雨", "D": "犬三古石厂", "S": "丁西", "A": "戈弋廿七",
+    "H": "卜上止", "J": "早虫曰", "K": "川", "L": "甲四车力", "M": "由贝几",
+    "T": "竹攵夂", "R": "手扌斤", "E": "彡乃用豕", "W": "亻八", "Q": "钅勹儿夕",
+    "Y": "讠文方广亠", "U": "辛六门疒", "I": "氵小", "O": "灬米", "P": "辶廴冖宀",
+    "N": "己巳尸心忄羽", "B": "孑耳了也凵", "V": "刀九臼彐", "C": "巴马", "X": "幺弓匕",
+}
+
+HEADERS = {
+    "kj": ["常用字", "五笔码", "代码 ", "基本字根"],
+    "zg": ["常用字", "五笔码", "代码 "],
+    "jmz": ["键名字", "五笔码", "代码 "],
+    "czzg": ["成字字根", "五笔码", "代码 "],
+    "yjjm": ["一级简码\u3000", "五笔码", "代码 "],
+    "erjjm": ["二级码", "代码", "代码 ", "五笔码"],
+    "sbm": ["字", "编码", "识别码", "代码 ", "五笔码"],
+    "cyz": ["常用字", "五笔码", "代码 "],
+    "cyc": ["常用字", "五笔码", "代码 "],
+    "spz": ["生僻字", "代码", "五笔码", "代码 "],
+}
+
+COUNT_CYZ = 1001
+COUNT_CYC = 1001
+COUNT_SPZ = 502
+MAX_SBM = 390
+
+
+class Generator:
+    def __init__(self, table, strokes, font):
+        self.t = table
+        self.strokes = strokes
+        self.font = font
+        self.root_chars = {ch for roots in ROOTS.values() for ch in roots}
+        self.notes = []
+
+    def shows(self, text):
+        return all(ord(ch) in self.font for ch in text)
+
+    def common_char(self, ch):
+        """A character fit for the general drills: a GB 2312 hanzi the drill
+        font has."""
+        return (len(ch) == 1 and 0x4E00 <= ord(ch) <= 0x9FFF
+                and wubi86.in_gb2312(ch) and self.shows(ch))
+
+    def by_frequency(self, texts):
+        return sorted(texts, key=lambda s: (-self.t.weight(s), s))
+
+    # -- key and root tables ----------------------------------------------
+
+    def kj(self):
+        return [[KEY_NAME[k], k, ZONE[k], ROOTS[k]] for k in KEY_ORDER]
+
+    def zg(self):
+        return [[r, k, ZONE[k]] for k in KEY_ORDER for r in ROOTS[k]]
+
+    def jmz(self):
+        rows = []
+        for k in KEY_ORDER:
+            ch = KEY_NAME[k]
+            code = self.t.full_code(ch)
+            assert code == k.lower() * 4, (ch, code)
+            rows.append([ch, code.upper(), ZONE[k]])
+        return rows
+
+    def stroke_code(self, key, ch):
+        """Codes the character-forming-root rule gives `ch` on `key`: the
+        key, then the first, second and last strokes (two strokes only when
+        the root has two)."""
+        out = set()
+        for seq in self.strokes.get(ch, ()):
+            s = [STROKE_KEY[c] for c in seq]
+            if len(s) == 2:
+                out.add(key + s[0] + s[1])
+            elif len(s) >= 3:
+                out.add(key + s[0] + s[1] + s[-1])
+        return out
+
+    def czzg(self):
+        rows = []
+        for key in KEY_ORDER:
+            for ch in CZZG[key]:
+                assert ch in ROOTS[key], ch
+                code = self.t.full_code(ch)
+                if code is None or not self.shows(ch):
+                    continue
+                code = code.upper()
+                # One-stroke roots have codes of their own (GGLL ...), and a
+                # code that is not the key followed by stroke letters is the
+                # table spelling the form out from other roots.
+                if code.endswith("LL") or code[0] != key or len(code) < 3:
+                    continue
+                if any(c not in "GHTYN" for c in code[1:]):
+                    continue
+                if code not in self.stroke_code(key, ch):
+                    if ch not in STROKE_READING_DIFFERS:
+                        self.notes.append("czzg: left out %s %s (strokes say %s)"
+                                          % (ch, code, sorted(self.stroke_code(key, ch))))
+                        continue
+                rows.append([ch, code, ZONE[key]])
+        rows.sort(key=lambda r: (-self.t.weight(r[0]), wubi86.zone_sort_key(r[1])))
+        return rows
+
+    # -- short codes ------------------------------------------------------
+
+    def short_codes(self, length):
+        rows = []
+        for code, cands in self.t.by_code.items():
+            if len(code) != length or not code.isalpha():
+                continue
+            chars = [t for t, _, _ in cands if len(t) == 1]
+            assert len(chars) == 1, (code, chars)
+            rows.append((chars[0], code.upper()))
+        rows.sort(key=lambda r: wubi86.zone_sort_key(r[1]))
+        return rows
+
+    def yjjm(self):
+        rows = self.short_codes(1)
+        assert len(rows) == 25
+        return [[ch, code, ZONE[code]] for ch, code in rows]
+
+    def erjjm(self):
+        return [[ch, code, ZONE[code[0]], code] for ch, code in self.short_codes(2)]
+
+    # -- identification codes ---------------------------------------------
+
+    def sbm_candidates(self):
+        """Characters whose full code in the table is three letters.  A
+        character that is not itself a root has a three-letter full code only
+        when it is made of two roots: the codes of the two roots, then the
+        identification code.  The third letter must be one of the fifteen
+        identification letters, and its zone must be the class of the
+        character's last stroke in stroke.dict.yaml."""
+        out = []
+        for ch in self.t.by_text:
+            if not self.common_char(ch) or ch in self.root_chars:
+                continue
+            code = self.t.full_code(ch)
+            if code is None or len(code) != 3:
+                continue
+            code = code.upper()
+            ident = code[2]
+            if ident not in IDENT_LETTERS:
+                continue
+            seqs = self.strokes.get(ch, ())
+            if not seqs or any(s[-1] != IDENT_LETTERS[ident] for s in seqs):
+                continue
+            # Two-stroke characters coded key + their two strokes are
+            # character-forming roots, whatever list they are missing from.
+            if any(len(s) == 2 and code[1:] == STROKE_KEY[s[0]] + STROKE_KEY[s[1]]
+                   for s in seqs):
+                continue
+            out.append((ch, code))
+        return out
+
+    def sbm(self):
+        cands = self.sbm_candidates()
+        cands.sort(key=lambda r: (-self.t.weight(r[0]), r[0]))
+        return [[ch, code, code[2], ZONE[code[0]], code] for ch, code in cands[:MAX_SBM]]
+
+    # -- common and rare characters, common words --------------------------
+
+    def cyz(self):
+        chars = self.by_frequency([ch for ch in self.t.by_text if self.common_char(ch)])
+        rows = []
+        for ch in chars:
+            first = self.t.first_codes(ch)
+            if not first:
+                self.notes.append("cyz: %s has no code that gives it first" % ch)
+                continue
+            code = first[0].upper()
+            rows.append([ch, code, ZONE[code[0]]])
+            if len(rows) == COUNT_CYZ:
+                break
+        return rows
+
+    def cyc(self):
+        words = [w for w in self.t.by_text
+                 if 2 <= len(w) <= 4 and all(self.common_char(c) for c in w)]
+        rows = []
+        for w in self.by_frequency(words):
+            rule = self.t.word_codes(w)
+            codes = [c for c in self.t.first_codes(w) if c in rule]
+            if not codes:
+                continue
+            code = codes[0].upper()
+            rows.append([w, code, ZONE[code[0]]])
+            if len(rows) == COUNT_CYC:
+                break
+        return rows
+
+    def spz(self, common):
+        """The least frequent GB 2312 characters that have one full code of
+        four letters, are no root, and are not among the common characters."""
+        cands = []
+        for ch in self.t.by_text:
+            if not self.common_char(ch) or ch in self.root_chars or ch in common:
+                continue
+            code = self.t.full_code(ch)
+            if code is None or len(code) != 4:
+                continue
+            cands.append(ch)
+        cands.sort(key=lambda ch: (self.t.weight(ch), ch))
+        rare = self.by_frequency(cands[:COUNT_SPZ])
+        rows = []
+        for ch in rare:
+            code = self.t.full_code(ch).upper()
+            rows.append([ch, code, code, ZONE[code[0]]])
+        return rows
+
+    def all_tables(self):
+        tables = {
+            "kj": self.kj(), "zg": self.zg(), "jmz": self.jmz(),
+            "czzg": self.czzg(), "yjjm": self.yjjm(), "erjjm": self.erjjm(),
+            "sbm": self.sbm(), "cyz": self.cyz(), "cyc": self.cyc(),
+        }
+        common = {r[0] for r in tables["cyz"]}
+        tables["spz"] = self.spz(common)
+        return tables
+
+
+# The typing texts: poems copied from Debian's fortunes-zh (tang300 and
+# song100), several to a text.  Each entry: (collection, title, author).
+FORTUNES = "/usr/share/games/fortunes"
+TEXTS = [
+    [("tang300", "将进酒", "李白")],
+    [("tang300", "蜀道难", "李白")],
+    [("tang300", "梦游天姥吟留别", "李白")],
+    [("tang300", "兵车行", "杜甫")],
+    [("tang300", t, "杜甫") for t in ("望岳", "春望", "蜀相", "闻官军收河南河北", "登高")],
+    [("tang300", t, "李白") for t in ("月下独酌", "渡荆门送别", "送友人", "行路难", "夜思",
+                                    "送孟浩然之广陵", "早发白帝城")],
+    [("tang300", "山居秋暝", "王维"), ("tang300", "过故人庄", "孟浩然"),
+     ("tang300", "鹿柴", "王维"), ("tang300", "相思", "王维"), ("tang300", "竹里馆", "王维"),
+     ("tang300", "春晓", "孟浩然"), ("tang300", "宿建德江", "孟浩然"),
+     ("tang300", "九月九日忆山东兄弟", "王维"), ("tang300", "渭城曲", "王维")],
+    [("tang300", "登鹳雀楼", "王之涣"), ("tang300", "江雪", "柳宗元"),
+     ("tang300", "游子吟", "孟郊"), ("tang300", "登乐游原", "李商隐"),
+     ("tang300", "寻隐者不遇", "贾岛"), ("tang300", "回乡偶书", "贺知章"),
+     ("tang300", "枫桥夜泊", "张继"), ("tang300", "乌衣巷", "刘禹锡"),
+     ("tang300", "泊秦淮", "杜牧"), ("tang300", "赤壁", "杜牧"),
+     ("tang300", "夜雨寄北", "李商隐")],
+    [("tang300", "出塞", "王昌龄"), ("tang300", "出塞", "王之涣"), ("tang300", "凉州词", "王翰"),
+     ("tang300", "芙蓉楼送辛渐", "王昌龄"), ("tang300", "黄鹤楼", "崔颢"),
+     ("tang300", "登金陵凤凰台", "李白"), ("tang300", "宣州谢朓楼饯别校书叔云", "李白"),
+     ("tang300", "锦瑟", "李商隐")],
+    [("song100", "题西林壁", "苏轼"), ("song100", "六月二十七日望湖楼醉书", "苏轼"),
+     ("song100", "泊船瓜洲", "王安石"), ("song100", "登飞来峰", "王安石"),
+     ("song100", "元日", "王安石"), ("song100", "书湖阴先生壁", "王安石"),
+     ("song100", "临安春雨初霁", "陆游"), ("song100", "示儿", "陆游"),
+     ("song100", "四时田园杂兴", "范成大"), ("song100", "活水亭观书有感", "朱熹"),
+     ("song100", "过零丁洋", "文天祥")],
+]
+
+
+def read_fortunes(name):
+    """Poems of a fortunes-zh collection as {(title, author): [lines]}."""
+    import re
+    with open(os.path.join(FORTUNES, name + ".u8"), encoding="utf-8") as f:
+        data = re.sub(r"\x1b\[[0-9;]*m", "", f.read())
+    poems = {}
+    for block in data.split("\n%\n"):
+        lines = [l.strip() for l in block.strip("\n").split("\n")]
+        if len(lines) < 3:
+            continue
+        title = re.search(r"《(.*?)》", lines[0]).group(1)
+        author = re.sub(r"（.*", "", re.split(r"[:：]", lines[1], maxsplit=1)[1])
+        poems.setdefault((title, author), [l for l in lines[2:] if l])
+    return poems
+
+
+def write_texts(text_dir, font):
+    collections_ = {}
+    os.makedirs(text_dir, exist_ok=True)
+    for n, parts in enumerate(TEXTS, 1):
+        lines = []
+        for coll, title, author in parts:
+            if coll not in collections_:
+                collections_[coll] = read_fortunes(coll)
+            lines.append("《%s》\u3000%s" % (title, author))
+            lines.extend(collections_[coll][(title, author)])
+        text = "".join(l + "\r\n" for l in lines)
+        missing = {ch for ch in text if ch not in "\r\n" and ord(ch) not in font}
+        assert not missing, (n, missing)
+        with open(os.path.join(text_dir, "%d.txt" % n), "wb") as f:
+            f.write(text.encode("gbk"))
+        print("texts/%d.txt %d characters" % (n, len(text.replace("\r\n", ""))))
+
+
+def write_tsv(path, header, rows):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        for row in [header] + rows:
+            assert all("\t" not in c and "\n" not in c for c in row), row
+            f.write("\t".join(row) + "\n")
+
+
+def main(argv):
+    data_dir = argv[1] if len(argv) > 1 else os.path.join(
+        os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
+    font = wubi86.font_charset()
+    if font is None:
+        sys.stderr.write("gen_data: cannot read the character map of %s\n" % wubi86.DRILL_FONT)
+        return 1
+    gen = Generator(wubi86.Table(), wubi86.read_strokes(), font)
+    tables = gen.all_tables()
+    for name, rows in tables.items():
+        write_tsv(os.path.join(data_dir, name + ".tsv"), HEADERS[name], rows)
+        print("%-6s %4d rows" % (name, len(rows)))
+    if os.path.isdir(FORTUNES):
+        write_texts(os.path.join(data_dir, "texts"), font)
+    else:
+        print("fortunes-zh not installed: typing texts left as they are")
+    for note in gen.notes:
+        print(note)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
