@@ -46,12 +46,8 @@ void Sub11::Form_Activate()
     // A sheet longer than one load: a later activation reads on into slots 0
     // upwards; every draw keeps to the filled slots (drawSlot).
     LoadItemPool(23);
-    random().reseed();
-    const int k = drawSlot();
-    // The first item goes into the answer box too, so the first tick counts
-    // it. With no row in the pool there is no item, and nothing is counted.
-    ui->Label1->setCaption(itemChar(k));
-    ui->Text1->setCaption(itemChar(k));
+    // The first item goes into the answer box too, so the first tick counts it.
+    showFirstItem();
     tickCount = 0;
     rightCount = 0;
 }
