@@ -109,8 +109,20 @@ TextBox::TextBox(QWidget* parent, const QString& name, const QString& text, QRec
 
 void TextBox::setCaption(const QString& text)
 {
-    if (text != QLineEdit::text())
+    if (text == QLineEdit::text())
+        return;
+    if (!composing_) {
         setText(text);
+        return;
+    }
+    // setText() would reset the input method and make it commit the code
+    // being composed: replace the committed text by an edit instead, which
+    // leaves the preedit as it is.
+    selectAll();
+    if (text.isEmpty())
+        del();
+    else
+        insert(text);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)
@@ -131,6 +143,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()
         || event->replacementLength() != 0)
         emit keyDown(imeKeyCode, 0);
+    composing_ = !event->preeditString().isEmpty();
     QLineEdit::inputMethodEvent(event);
 }
 

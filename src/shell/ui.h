@@ -100,6 +100,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool composing_ = false;   // the input method shows a preedit in the box
 };
 
 constexpr int imeKeyCode = 229;
