@@ -289,6 +289,18 @@ private slots:
         QCOMPARE(forms->form1().elapsedSeconds, 0);
     }
 
+    void closingTheLastVisibleWindowEnds()
+    {
+        startProgram();
+        choose(forms->tot1(), QStringLiteral("menu2"));   // sub1, sub4, sub5 loaded hidden
+        QVERIFY(forms->sub2().isVisible());
+        forms->sub2().window()->close();
+        QVERIFY(!forms->sub2().isLoaded());
+        QVERIFY(!forms->ended());
+        forms->tot1().window()->close();
+        QVERIFY(forms->ended());
+    }
+
     void brokenWorkbookIsToldAndTheDrillDoesNotOpen()
     {
         QTemporaryDir empty;

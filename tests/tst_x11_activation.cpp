@@ -1,0 +1,122 @@
+// Activation and focus on a real X display: a drill's activation step runs
+// when the learner comes to it from another window of the tutor, not when
+// they come back from another application.
+
+#include "drills/codes/sub9.h"
+#include "drills/engine/random.h"
+#include "drills/roots/sub1.h"
+#include "shell/registry.h"
+#include "shell/start.h"
+#include "shell/tot1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace qhjx;
+
+class ActivationTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    ClockRandom random;
+    std::unique_ptr<Registry> forms;
+
+    void choose(Form& form, const char* item)
+    {
+        auto* action = form.window()->findChild<QAction*>(QLatin1String(item));
+        QVERIFY(action);
+        action->trigger();
+    }
+    static void focusWindow(WId id)
+    {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QString::number(id)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* name : {"kj", "zg", "jmz", "cyz", "cyc"})
+            QVERIFY(QFile::copy(QStringLiteral(QHJX_FIXTURE_DIR "/min_%1.xls").arg(QLatin1String(name)),
+                                dir.filePath(QStringLiteral("%1.xls").arg(QLatin1String(name)))));
+        forms = std::make_unique<Registry>(dir.path(), random);
+    }
+
+    void startButtonHoldsTheFocus()
+    {
+        forms->start().show();
+        QVERIFY(QTest::qWaitForWindowActive(forms->start().window()));
+        auto* button = forms->start().window()->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+        button->click();
+        QVERIFY(QTest::qWaitForWindowActive(forms->tot1().window()));
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&forms->tot1()));
+    }
+
+    void switchingBetweenWindowsActivates()
+    {
+        choose(forms->tot1(), "QHKJ");
+        Sub1& sub1 = forms->sub1();
+        QVERIFY(QTest::qWaitForWindowActive(sub1.window()));
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub1));
+        // The answer box holds the focus.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sub1.ui->Text1));
+
+        // Back to the main window (left visible behind the drill) and to the
+        // drill again: the drill's activation step runs again.
+        sub1.ui->Timer1->stop();
+        sub1.tickCount = 1000;
+        focusWindow(forms->tot1().window()->winId());
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&forms->tot1()));
+        focusWindow(sub1.window()->winId());
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub1));
+        QCOMPARE(sub1.tickCount, 0);
+
+        // Choosing the drill's item while it is on screen activates it again.
+        sub1.tickCount = 1000;
+        focusWindow(forms->tot1().window()->winId());
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&forms->tot1()));
+        choose(forms->tot1(), "QHKJ");
+        QTRY_COMPARE(sub1.tickCount, 0);
+    }
+
+    void comingBackFromAnotherApplicationDoesNot()
+    {
+        Sub1& sub1 = forms->sub1();
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub1));
+        sub1.tickCount = 1000;
+        // Another application's window takes the focus, then the drill gets it back.
+        QProcess other;
+        other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("other"),
+                                                 QStringLiteral("another application")});
+        QVERIFY(other.waitForStarted());
+        QString id;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QProcess search;
+                search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"),
+                                                         QStringLiteral("other")});
+                search.waitForFinished();
+                id = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).value(0);
+                return !id.isEmpty();
+            }(),
+            10000);
+        QTest::qWait(200);
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), id});
+        QTRY_VERIFY(!sub1.window()->isActiveWindow());
+        focusWindow(sub1.window()->winId());
+        QTRY_VERIFY(sub1.window()->isActiveWindow());
+        QTest::qWait(100);
+        QCOMPARE(sub1.tickCount, 1000);
+        other.kill();
+        other.waitForFinished();
+    }
+};
+
+QTEST_MAIN(ActivationTest)
+#include "tst_x11_activation.moc"
