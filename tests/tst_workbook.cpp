@@ -3,10 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qhjx;
@@ -395,6 +397,13 @@ void TestWorkbook::pathErrors()
     QCOMPARE(readWorksheet(dir.path(), Sheet1).error, WorkbookError::Unreadable);
     QVERIFY(QDir(dir.path()).mkdir("folder.xls"));
     QCOMPARE(readWorksheet(dir.filePath("folder.xls"), Sheet1).error, WorkbookError::Unreadable);
+
+    // Neither may block or read forever.
+    const QString fifo = dir.filePath("fifo.xls");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(readWorksheet(fifo, Sheet1).error, WorkbookError::Unreadable);
+    if (QFileInfo::exists("/dev/zero"))
+        QCOMPARE(readWorksheet("/dev/zero", Sheet1).error, WorkbookError::Unreadable);
 
     const QString locked = dir.filePath("locked.xls");
     QVERIFY(QFile::copy(fixture("cjk.xls"), locked));

@@ -68,6 +68,7 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption, QRect
     setTextFormat(Qt::PlainText);
     setFont(ui::font(look.points, look.face));
     setWordWrap(look.wordWrap);
+    setIndent(0);   // text starts at the frame, with no indent of its own
     setAlignment(look.align);
     setStyleSheet(styleFor(look));
     if (look.transparent)

@@ -49,6 +49,15 @@ ControlTable familyControls()
     };
 }
 
+void HideHintRows(DrillWindow& ui)
+{
+    ui.Label2->setShown(true);
+    ui.Label5->setShown(true);
+    for (ui::Label* label : {ui.Label3, ui.Label4, ui.Label9, ui.Label14, ui.Label6, ui.Label7, ui.Label8,
+                             ui.Label15})
+        label->setShown(false);
+}
+
 std::vector<MenuItem> familyMenu(std::function<void()> menu2_Click, std::function<void()> exit2_Click)
 {
     return {{"menu2", "返回主菜单", std::move(menu2_Click)}, {"exit2", "退出", std::move(exit2_Click)}};

@@ -4,11 +4,20 @@
 
 namespace qhjx {
 
+// The identification-code drill: the family's window over sbm.xls with the
+// identification code beside the code, pool slot 1 as every activation's
+// first item, and the next item drawn at the top of every tick.
 class Form2 final : public DrillForm {
 public:
     explicit Form2(Registry& registry);
 
-    void Timer1_Timer() override {}
+    // The pool array of the identification codes (after itemChar, itemKey
+    // and itemCodeBox).
+    static constexpr int itemIdCode = 3;
+
+    void Form_Activate() override;
+    void Text1_KeyDown(int& keyCode, int shift) override;
+    void Timer1_Timer() override;
     void menu_Click();
     void exit_Click();
 

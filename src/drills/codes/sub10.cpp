@@ -1,6 +1,7 @@
 #include "drills/codes/sub10.h"
 
 #include "drills/codes/family.h"
+#include "drills/engine/random.h"
 #include "shell/registry.h"
 #include "shell/tot1.h"
 
@@ -20,12 +21,59 @@ Sub10::Sub10(Registry& registry)
 
 ControlTable Sub10::controls() const
 {
-    return familyControls();
+    ControlTable table = familyControls();
+    ControlSpec& title = control(table, "Label13");
+    title.caption = QStringLiteral("成字字根");
+    title.place = {2520, 1920, 1260, 375};
+    control(table, "Label1").column = QStringLiteral("成字字根");
+    return table;
 }
 
 std::vector<MenuItem> Sub10::menuItems()
 {
-    return {{"menu2", "返回主菜单", [this] { menu2_Click(); }}, {"exit2", "退出", [this] { exit2_Click(); }}};
+    return familyMenu([this] { menu2_Click(); }, [this] { exit2_Click(); });
+}
+
+void Sub10::Form_Activate()
+{
+    HideHintRows(*ui);
+    LoadItemPool(23);
+    // A sheet longer than one load: a later activation reads on into slots 0
+    // upwards and itemCount can pass the slots that hold rows; every draw
+    // keeps to the filled slots (drawSlot).
+    ClampItemCount(30);
+    random().reseed();
+    const int r = drawSlot();
+    // The first item goes into the answer box too, so the first tick counts
+    // it. With no row in the pool there is no item, and nothing is counted.
+    ui->Label1->setCaption(itemChar(r));
+    ui->Text1->setCaption(itemChar(r));
+    tickCount = 0;
+    rightCount = 0;
+}
+
+void Sub10::Text1_KeyDown(int& keyCode, int /*shift*/)
+{
+    // The draw comes first, for every key; only Enter shows the slot drawn.
+    random().reseed();
+    ClampItemCount(30);
+    const int r = drawSlot();
+    if (keyCode == 13) {
+        ResetHintRows();
+        showSlot(r);
+    }
+    ShowKeyHints();
+}
+
+void Sub10::Timer1_Timer()
+{
+    // rightCount stops at 32,767 (addRight): it never wraps.
+    PollAnswer();
+    if (answerOk == 1) {
+        ResetHintRows();
+        ShowRandomItem();
+        ShowKeyHints();
+    }
 }
 
 void Sub10::menu2_Click()

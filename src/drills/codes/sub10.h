@@ -4,11 +4,16 @@
 
 namespace qhjx {
 
+// The character-forming-root drill: the family's window over czzg.xls, with
+// a first item that the first tick counts, a pool kept to 30 items and a
+// draw at every key.
 class Sub10 final : public DrillForm {
 public:
     explicit Sub10(Registry& registry);
 
-    void Timer1_Timer() override {}
+    void Form_Activate() override;
+    void Text1_KeyDown(int& keyCode, int shift) override;
+    void Timer1_Timer() override;
     void menu2_Click();
     void exit2_Click();
 

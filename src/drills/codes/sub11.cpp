@@ -2,6 +2,8 @@
 
 #include "drills/codes/family.h"
 #include "drills/codes/sub9.h"
+#include "drills/engine/random.h"
+#include "drills/engine/rhymes.h"
 #include "drills/roots/sub1.h"
 #include "shell/registry.h"
 #include "shell/tot1.h"
@@ -23,12 +25,75 @@ Sub11::Sub11(Registry& registry)
 
 ControlTable Sub11::controls() const
 {
-    return familyControls();
+    ControlTable table = familyControls();
+    ControlSpec& title = control(table, "Label13");
+    title.caption = QStringLiteral("一级简码");
+    title.place = {2400, 1800, 1260, 495};
+    control(table, "Label1").column = QStringLiteral("一级简码\u3000");
+    control(table, "Label5").place.moveTo(5040, 6000);
+    control(table, "Label2").place.moveTo(5040, 6240);
+    return table;
 }
 
 std::vector<MenuItem> Sub11::menuItems()
 {
-    return {{"menu2", "返回主菜单", [this] { menu2_Click(); }}, {"exit2", "退出", [this] { exit2_Click(); }}};
+    return familyMenu([this] { menu2_Click(); }, [this] { exit2_Click(); });
+}
+
+void Sub11::Form_Activate()
+{
+    HideHintRows(*ui);
+    // A sheet longer than one load: a later activation reads on into slots 0
+    // upwards; every draw keeps to the filled slots (drawSlot).
+    LoadItemPool(23);
+    random().reseed();
+    const int k = drawSlot();
+    // The first item goes into the answer box too, so the first tick counts
+    // it. With no row in the pool there is no item, and nothing is counted.
+    ui->Label1->setCaption(itemChar(k));
+    ui->Text1->setCaption(itemChar(k));
+    tickCount = 0;
+    rightCount = 0;
+}
+
+void Sub11::ShowKeyHints()
+{
+    // Row 1 takes its rhyme but keeps its visibility: ResetHintRows shows it,
+    // so after an activation it stays hidden until the first Enter or right
+    // answer. Rows 2 to 4 are shown as they are filled.
+    const std::pair<ui::Label*, ui::Label*> rows[4] = {
+        {ui->Label6, ui->Label3}, {ui->Label7, ui->Label4}, {ui->Label8, ui->Label9}, {ui->Label15, ui->Label14}};
+    const QString code = ui->Label2->caption();
+    const qsizetype n = std::min<qsizetype>(code.size(), 4);
+    for (qsizetype i = 0; i < n; ++i) {
+        auto [heading, rhyme] = rows[i];
+        if (i > 0) {
+            heading->setShown(true);
+            rhyme->setShown(true);
+        }
+        if (const QString* text = RhymeForKey(code.mid(i, 1)))
+            rhyme->setCaption(*text);
+    }
+}
+
+void Sub11::Text1_KeyDown(int& keyCode, int /*shift*/)
+{
+    if (keyCode == 13) {
+        ResetHintRows();
+        ShowRandomItem();
+    }
+    ShowKeyHints();
+}
+
+void Sub11::Timer1_Timer()
+{
+    // rightCount stops at 32,767 (addRight): it never wraps.
+    PollAnswer();
+    if (answerOk == 1) {
+        ResetHintRows();
+        ShowRandomItem();
+        ShowKeyHints();
+    }
 }
 
 void Sub11::menu2_Click()

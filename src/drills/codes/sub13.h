@@ -4,11 +4,16 @@
 
 namespace qhjx {
 
+// The second-level short-code drill: the family's window over erjjm.xls,
+// with a pool of 701 slots kept to 700 items at every tick, the next item
+// drawn at the top of every tick, and a first item that the first tick counts.
 class Sub13 final : public DrillForm {
 public:
     explicit Sub13(Registry& registry);
 
-    void Timer1_Timer() override {}
+    void Form_Activate() override;
+    void Text1_KeyDown(int& keyCode, int shift) override;
+    void Timer1_Timer() override;
     void menu2_Click();
     void exit2_Click();
 

@@ -28,16 +28,13 @@ std::vector<MenuItem> Sub9::menuItems()
 
 void Sub9::Form_Activate()
 {
-    ui->Label2->setShown(true);
-    ui->Label5->setShown(true);
-    for (ui::Label* label : {ui->Label3, ui->Label4, ui->Label9, ui->Label14, ui->Label6, ui->Label7,
-                             ui->Label8, ui->Label15})
-        label->setShown(false);
+    HideHintRows(*ui);
     LoadItemPool(23);
     tickCount = 0;
     rightCount = 0;
     // No item is drawn: the row the data source stands at after the load is
-    // the item (at the end of data, the last row read stays on show).
+    // the item (at the end of data, the last row read stays on show; with the
+    // data source already at its end, the item shown before).
 }
 
 void Sub9::Text1_KeyDown(int& keyCode, int /*shift*/)

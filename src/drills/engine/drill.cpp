@@ -56,6 +56,7 @@ DrillWindow::DrillWindow(const QString& name, const QString& title, const Contro
                                         spec.look.points);
             if (spec.maxLength > 0)
                 box->setMaxLength(spec.maxLength);
+            box->setAlignment((spec.look.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
             if (qstrcmp(spec.name, "Text1") == 0)
                 Text1 = box;
             else if (qstrcmp(spec.name, "Text2") == 0)
@@ -240,7 +241,7 @@ void DrillForm::ResetHintRows()
     w.Text1->setCaption(QString());
 }
 
-void DrillForm::ShowKeyHints()
+void DrillForm::ShowKeyHints(RowOne rowOne)
 {
     DrillWindow& w = *ui;
     const std::pair<ui::Label*, ui::Label*> rows[4] = {
@@ -249,8 +250,10 @@ void DrillForm::ShowKeyHints()
     const qsizetype n = std::min<qsizetype>(code.size(), 4);
     for (qsizetype i = 0; i < n; ++i) {
         auto [heading, rhyme] = rows[i];
-        heading->setShown(true);
-        rhyme->setShown(true);
+        if (i > 0 || rowOne == RowOne::Shown) {
+            heading->setShown(true);
+            rhyme->setShown(true);
+        }
         if (const QString* text = RhymeForKey(code.mid(i, 1)))
             rhyme->setCaption(*text);
     }

@@ -32,7 +32,7 @@ struct ControlSpec {
     Kind kind = Kind::Label;
     QString caption;
     QRect place;                 // twips
-    ui::LabelLook look = {};     // labels; a text box takes look.points
+    ui::LabelLook look = {};     // labels; a text box takes look.points and its horizontal alignment
     bool visible = true;
     QString column = {};         // the bound column's header, or empty
     int maxLength = 0;           // text boxes; 0: no limit
@@ -119,7 +119,11 @@ protected:
     void addRight(qint64 n);
     void showSpeed();
     void ResetHintRows();
-    void ShowKeyHints();
+    // Fills hint rows 1 to the code's length (at most 4), making each row
+    // filled visible with its heading; with RowOne::AsItIs, row 1 only takes
+    // its rhyme and keeps the visibility it has.
+    enum class RowOne { Shown, AsItIs };
+    void ShowKeyHints(RowOne rowOne = RowOne::Shown);
     void familyKeyDown(int keyCode);
 
     RandomSource& random();

@@ -17,6 +17,7 @@
 #pragma push_macro("signals")
 #undef signals
 #include <gsf/gsf.h>
+#include <gsf/gsf-infile-impl.h>
 #pragma pop_macro("signals")
 
 #include <algorithm>
@@ -562,6 +563,17 @@ void initGsf()
     (void)done;
 }
 
+// The child `i` of the compound file.  Asked of the class directly: the
+// public gsf_infile_child_by_index() prints a warning for every child a
+// damaged file cannot deliver, where a null answer is all we need.
+GRef<GsfInput> child(GsfInfile* ole, int i)
+{
+    GError* error = nullptr;
+    GsfInput* input = G_TYPE_INSTANCE_GET_CLASS(ole, GSF_INFILE_TYPE, GsfInfileClass)->child_by_index(ole, i, &error);
+    g_clear_error(&error);
+    return GRef<GsfInput>(input);
+}
+
 // The workbook stream of the compound file: "Workbook", or the older name
 // "Book" (which only counts if what it holds turns out to be BIFF8).
 GRef<GsfInput> workbookStream(GsfInfile* ole)
@@ -573,11 +585,11 @@ GRef<GsfInput> workbookStream(GsfInfile* ole)
         if (!name)
             continue;
         if (g_ascii_strcasecmp(name, "Workbook") == 0)
-            return GRef<GsfInput>(gsf_infile_child_by_index(ole, i));
+            return child(ole, i);
         if (book < 0 && g_ascii_strcasecmp(name, "Book") == 0)
             book = i;
     }
-    return GRef<GsfInput>(book >= 0 ? gsf_infile_child_by_index(ole, book) : nullptr);
+    return book >= 0 ? child(ole, book) : nullptr;
 }
 
 WorkbookSheet readContainer(GsfInput* input, const QString& sheetName)
@@ -614,7 +626,9 @@ WorkbookSheet readWorksheet(const QString& path, const QString& sheetName)
         result.error = WorkbookError::Missing;
         return result;
     }
-    if (info.isDir()) {
+    // Only a regular file: a directory cannot be read, and a FIFO or a
+    // device would block or never end.
+    if (!info.isFile()) {
         result.error = WorkbookError::Unreadable;
         return result;
     }

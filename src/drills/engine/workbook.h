@@ -39,7 +39,10 @@ struct WorkbookSheet {
     std::vector<QStringList> rows;
 };
 
-// Reads the worksheet `sheetName` (matched exactly) of the Excel 97 workbook at `path`.
+// Reads the worksheet `sheetName` (matched exactly, case and blanks
+// included; a chart sheet of that name does not count) of the Excel 97
+// workbook at `path`.  Anything but a regular file (a directory, a FIFO, a
+// device) is Unreadable.
 WorkbookSheet readWorksheet(const QString& path, const QString& sheetName);
 
 // The same for a workbook held in memory (any bytes at all: never crashes,

@@ -4,11 +4,15 @@
 
 namespace qhjx {
 
+// The rare-characters drill: a rare character large, its code and the
+// rhymes of the code's keys; typed through the input method.
 class Sub12 final : public DrillForm {
 public:
     explicit Sub12(Registry& registry);
 
-    void Timer1_Timer() override {}
+    void Form_Activate() override;
+    void Text1_KeyDown(int& keyCode, int shift) override;
+    void Timer1_Timer() override;
     void menu2_Click();
     void exit2_Click();
 

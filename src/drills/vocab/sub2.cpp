@@ -21,12 +21,72 @@ Sub2::Sub2(Registry& registry)
 
 ControlTable Sub2::controls() const
 {
-    return familyControls();
+    ControlTable table = familyControls();
+    control(table, "Label1").column = QStringLiteral("常用字");
+
+    // The short-code level stands where the family has its title, under its heading.
+    ControlSpec& level = control(table, "Label13");
+    level.caption = QStringLiteral(" ");
+    level.place = {2160, 1920, 780, 615};
+    level.look.points = 24;
+    level.look.align = Qt::AlignHCenter | Qt::AlignTop;
+
+    ControlSpec heading = control(table, "Label6");
+    heading.name = "Label16";
+    heading.caption = QStringLiteral("简码级别");
+    heading.place = {2160, 1560, 780, 240};
+    table.push_back(heading);
+    return table;
 }
 
 std::vector<MenuItem> Sub2::menuItems()
 {
-    return {{"menu2", "返回主菜单", [this] { menu2_Click(); }}, {"exit2", "退出", [this] { exit2_Click(); }}};
+    return familyMenu([this] { menu2_Click(); }, [this] { exit2_Click(); });
+}
+
+void Sub2::ShowLevel()
+{
+    ui->Label13->setCaption(QString::number(ui->Label2->caption().size()));
+}
+
+void Sub2::Form_Activate()
+{
+    ui->Label2->setShown(true);
+    ui->Label5->setShown(true);
+    for (ui::Label* label : {ui->Label3, ui->Label4, ui->Label9, ui->Label14, ui->Label6, ui->Label7,
+                             ui->Label8, ui->Label15})
+        label->setShown(false);
+    // A sheet longer than one load: a later activation reads the next rows
+    // into slots 0 upwards and itemCount passes the 1001 slots; every draw
+    // then ranges over the filled slots only (the engine's draw), and the
+    // next right answer's clamp brings itemCount back under 1000.
+    LoadItemPool(1000);
+    tickCount = 0;
+    rightCount = 0;
+    // No item is drawn: the row the data source stands at after the load is
+    // the item, and the level keeps what it showed.
+}
+
+void Sub2::Text1_KeyDown(int& keyCode, int /*shift*/)
+{
+    if (keyCode == 13) {
+        ResetHintRows();
+        ShowRandomItem();
+        ShowLevel();
+    }
+    ShowKeyHints();
+}
+
+void Sub2::Timer1_Timer()
+{
+    PollAnswer();
+    if (answerOk == 1) {
+        ResetHintRows();
+        ClampItemCount(1000);
+        ShowRandomItem();
+        ShowLevel();
+        ShowKeyHints();
+    }
 }
 
 void Sub2::menu2_Click()

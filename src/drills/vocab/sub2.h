@@ -4,11 +4,16 @@
 
 namespace qhjx {
 
+// The common-characters drill: a common character large, its code, the
+// rhymes of the code's keys and the character's short-code level (the
+// number of letters of its code); typed through the input method.
 class Sub2 final : public DrillForm {
 public:
     explicit Sub2(Registry& registry);
 
-    void Timer1_Timer() override {}
+    void Form_Activate() override;
+    void Text1_KeyDown(int& keyCode, int shift) override;
+    void Timer1_Timer() override;
     void menu2_Click();
     void exit2_Click();
 
@@ -16,6 +21,9 @@ protected:
     QString title() const override { return QStringLiteral("常用字"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
+
+private:
+    void ShowLevel();
 };
 
 } // namespace qhjx
