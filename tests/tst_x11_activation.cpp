@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -27,15 +29,23 @@ class ActivationTest : public QObject {
     ClockRandom random;
     std::unique_ptr<Registry> forms;
 
+    // Clicks the menu item as the learner does: the X server takes a focus
+    // request only with the time of a real input event.
     void choose(Form& form, const char* item)
     {
-        auto* action = form.window()->findChild<QAction*>(QLatin1String(item));
+        auto* window = static_cast<QMainWindow*>(form.window());
+        auto* action = window->findChild<QAction*>(QLatin1String(item));
         QVERIFY(action);
-        action->trigger();
+        const QPoint at = window->menuBar()->mapToGlobal(window->menuBar()->actionGeometry(action).center());
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                      QString::number(at.y()), QStringLiteral("click"),
+                                                      QStringLiteral("1")});
     }
     static void focusWindow(WId id)
     {
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QString::number(id)});
+        // With no window manager, bring it to the top as well, as a click on it would.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), QString::number(id),
+                                                      QStringLiteral("windowfocus"), QString::number(id)});
     }
 
 private slots:
@@ -62,6 +72,7 @@ private slots:
     {
         choose(forms->tot1(), "QHKJ");
         Sub1& sub1 = forms->sub1();
+        QTRY_VERIFY(sub1.isVisible());
         QVERIFY(QTest::qWaitForWindowActive(sub1.window()));
         QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub1));
         // The answer box holds the focus.
@@ -83,11 +94,14 @@ private slots:
         QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&forms->tot1()));
         choose(forms->tot1(), "QHKJ");
         QTRY_COMPARE(sub1.tickCount, 0);
+        QVERIFY(sub1.isVisible());
+        QCOMPARE(forms->activeForm(), static_cast<Form*>(&sub1));
     }
 
     void comingBackFromAnotherApplicationDoesNot()
     {
         Sub1& sub1 = forms->sub1();
+        focusWindow(sub1.window()->winId());
         QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub1));
         sub1.tickCount = 1000;
         // Another application's window takes the focus, then the drill gets it back.

@@ -1,6 +1,7 @@
 #include "drills/roots/sub1.h"
 
-#include "drills/roots/sub1.h"
+#include "drills/engine/random.h"
+#include "drills/roots/roots.h"
 #include "drills/vocab/sub2.h"
 #include "shell/registry.h"
 #include "shell/tot1.h"
@@ -21,12 +22,42 @@ Sub1::Sub1(Registry& registry)
 
 ControlTable Sub1::controls() const
 {
-    return {};
+    return rootControls();
 }
 
 std::vector<MenuItem> Sub1::menuItems()
 {
     return {{"men1", "返回主菜单", [this] { men1_Click(); }}, {"exit1", "退出", [this] { exit1_Click(); }}};
+}
+
+void Sub1::Form_Activate()
+{
+    LoadItemPool(30);
+    tickCount = 0;
+    rightCount = 0;
+    ClampItemCount(30);
+    // The first key, freshly seeded; the hidden Text2 keeps the row the load left in it.
+    random().reseed();
+    const int r = drawSlot();
+    ui->Label1->setCaption(itemChar(r));
+    ui->Label2->setCaption(itemKey(r));
+    ui->Label4->setCaption(itemCode(r));
+    ui->Label8->setCaption(itemRoots(r));
+    showKeyRhyme(*ui);
+    ui->Text1->setFocus();
+}
+
+void Sub1::Timer1_Timer()
+{
+    PollAnswer();
+    if (answerOk == 1) {
+        ui->Text1->setCaption(QString());
+        ShowRandomItem();
+        showKeyRhyme(*ui);
+    }
+    // Until the second right answer of an activation the speed reads 0.
+    if (rightCount == 0)
+        ui->Label11->setCaption(QStringLiteral("0"));
 }
 
 void Sub1::men1_Click()
@@ -36,6 +67,7 @@ void Sub1::men1_Click()
     rightCount = 0;
     itemCount = 0;
     forms.tot1().show();
+    // Loads the window again at once, hidden, with kj.xls back at its first row.
     forms.sub1().hide();
     forms.sub2().hide();
 }

@@ -4,13 +4,20 @@
 
 namespace qhjx {
 
+// The common-roots drill: a root drawn at random with the rhyme of its key,
+// the key's zone-position code and key letter; the learner types the bare
+// key letter with the input method off.
 class Sub8 final : public DrillForm {
 public:
     explicit Sub8(Registry& registry);
 
-    void Timer1_Timer() override {}
+    void Form_Activate() override;
+    void Timer1_Timer() override;
     void return8_Click();
     void exit8_Click();
+
+    const QString& itemCodeBox(int slot) const { return pool(2, slot); }
+    const QString& itemCode(int slot) const { return pool(3, slot); }
 
 protected:
     QString title() const override { return QStringLiteral("常用字根练习"); }
