@@ -6,24 +6,28 @@
 
 #include "drills/engine/drill.h"
 #include "drills/engine/random.h"
+#include "drills/engine/rhymes.h"
 
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <deque>
 
 namespace qhjx::e2e {
 
-// Hands out the numbers given, then 0 (the first slot) for ever.
+// Hands out the numbers given, then `then` for ever (a drill that draws at
+// every tick takes a number 100 times a second).
 class ScriptedRandom final : public RandomSource {
 public:
     std::deque<float> numbers;
+    float then = 0.0f;
     void reseed() override {}
     float next() override
     {
         if (numbers.empty())
-            return 0.0f;
+            return then;
         const float x = numbers.front();
         numbers.pop_front();
         return x;
@@ -63,6 +67,27 @@ inline QStringList shownRhymes(const DrillWindow& w)
         if (rhyme->shown())
             rhymes << rhyme->caption();
     return rhymes;
+}
+
+// The rhymes that the hint rows show for `code`: one per letter, at most four.
+inline QStringList rhymesOf(const QString& code)
+{
+    QStringList rhymes;
+    for (QChar letter : code.left(4))
+        rhymes << *RhymeForKey(QString(letter));
+    return rhymes;
+}
+
+// Whether `caption`, a speed shown at some tick from `ticksBefore` to
+// `ticksAfter`, is the speed of `right` answers at one of those ticks with F
+// seconds a tick (the speed falls as the ticks grow).
+inline bool speedShownBetween(const QString& caption, qint64 right, qint64 ticksBefore, qint64 ticksAfter,
+                              double secondsPerTick)
+{
+    bool number = false;
+    const qint64 speed = caption.toLongLong(&number);
+    return number && speed <= speedText(right, std::max<qint64>(ticksBefore, 1), secondsPerTick).toLongLong()
+        && speed >= speedText(right, ticksAfter, secondsPerTick).toLongLong();
 }
 
 } // namespace qhjx::e2e

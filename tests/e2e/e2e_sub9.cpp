@@ -105,9 +105,7 @@ private slots:
         const qint64 ticksAfter = drill().tickCount;
         QCOMPARE(ime->commits, (QStringList{mu, wang}));
         // Shown at some tick between the two readings: 1 × 60 ÷ (ticks × 0.01).
-        const int speed = w().Label11->caption().toInt();
-        QVERIFY2(speed > 0 && speed <= speedText(1, ticksBefore, 0.01).toInt()
-                     && speed >= speedText(1, ticksAfter, 0.01).toInt(),
+        QVERIFY2(speedShownBetween(w().Label11->caption(), 1, ticksBefore, ticksAfter, 0.01),
                  qPrintable(QStringLiteral("speed %1, ticks %2 to %3")
                                 .arg(w().Label11->caption()).arg(ticksBefore).arg(ticksAfter)));
         QCOMPARE(w().Label1->caption(), mu);
@@ -140,6 +138,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
         QCOMPARE(ime->commits, (QStringList{QStringLiteral("士"), mu}));
         QCOMPARE(ime->texts, (QStringList{QStringLiteral("士"), QString(), mu, QString()}));
+    }
+
+    // With nothing composed, Enter passes the input method by and reaches
+    // the box as a key (13): it skips to a drawn item (王) with its hint
+    // rows, and counts nothing.
+    void enterWithNothingComposedSkips()
+    {
+        random.numbers = {0.0f};
+        QVERIFY(pressKey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(w().Label1->caption(), wang, 5000);
+        QCOMPARE(w().Label2->caption(), QStringLiteral("GGGG"));
+        QCOMPARE(shownRows(w()), QStringLiteral("1234"));
+        QCOMPARE(shownRhymes(w()), QStringList(4, rhymeG));
+        QCOMPARE(drill().rightCount, 0);
+        QCOMPARE(w().Label11->caption(), QStringLiteral("0"));
+        QCOMPARE(ime->commits, QStringList());
     }
 };
 

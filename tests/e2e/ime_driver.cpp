@@ -61,6 +61,11 @@ bool xdotool(const QStringList& args, int timeoutMs)
 
 bool focusWindow(QWidget* window, QWidget* box)
 {
+    // The X server gives the focus only to a window that is mapped.
+    if (!QTest::qWaitForWindowExposed(window, 5000)) {
+        qWarning("%s was not mapped", qPrintable(window->objectName()));
+        return false;
+    }
     window->raise();
     if (!xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())}))
         return false;
