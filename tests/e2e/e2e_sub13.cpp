@@ -60,6 +60,8 @@ private slots:
     }
     void cleanup()
     {
+        if (ime)
+            QVERIFY(cancelComposition(*ime));
         ime.reset();
         forms.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -59,6 +59,8 @@ private slots:
     }
     void cleanup()
     {
+        if (ime)
+            QVERIFY(cancelComposition(*ime));
         ime.reset();
         forms.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

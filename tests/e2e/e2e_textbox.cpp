@@ -52,9 +52,7 @@ private slots:
     }
     void cleanup()
     {
-        // Leave no composition behind for the next window.
-        if (!ime->preedits.isEmpty() && box->text().isEmpty())
-            pressKey(QStringLiteral("Escape"));
+        QVERIFY(cancelComposition(*ime));
         ime.reset();
         window.reset();
     }
@@ -119,6 +117,30 @@ private slots:
                                   qPrintable(ime->log()), 5000);
         const QString one = QStringLiteral("一");
         QCOMPARE(ime->commits, (QStringList{one, one, one, one}));
+    }
+
+    // Typing on without a pause, the fifth key commits the first candidate
+    // (王) and starts the next code with itself. Emptying the box of the
+    // committed character, as the drills do after every answer, must leave
+    // that next code alone; it does not: QLineEdit::setText on the focused
+    // box resets the input method, which commits the code's first candidate
+    // (h: 上) and loses the learner's next character. A drill whose tick
+    // comes after the next code's first key has reached the box (within
+    // 100 ms in the common-words drill) loses it the same way.
+    void emptyingTheBoxKeepsTheNextCodeBeingComposed()
+    {
+        QVERIFY(typeKeys(QStringLiteral("ggggh")));
+        QTRY_COMPARE_WITH_TIMEOUT(ime->commits, QStringList{QStringLiteral("王")}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ime->composing(), 5000);   // h: 上
+        QCOMPARE(box->text(), QStringLiteral("王"));
+        box->setCaption(QString());
+        QCOMPARE(box->text(), QString());
+        QVERIFY(typeKeys(QStringLiteral("hhh")));
+        // The next commit: 目 at the fourth h, or what a reset committed.
+        QTRY_VERIFY_WITH_TIMEOUT(ime->commits.size() >= 2, 5000);
+        QEXPECT_FAIL("", "TextBox::setCaption empties the focused box with QLineEdit::setText, "
+                         "which resets the input method", Abort);
+        QCOMPARE(ime->commits, (QStringList{QStringLiteral("王"), QStringLiteral("目")}));
     }
 };
 

@@ -127,8 +127,16 @@ bool ImeRecorder::eventFilter(QObject*, QEvent* event)
             preedits << ime->preeditString();
         if (!ime->commitString().isEmpty())
             commits << ime->commitString();
+        composing_ = !ime->preeditString().isEmpty();
     }
     return false;
+}
+
+bool cancelComposition(const ImeRecorder& recorder)
+{
+    if (!recorder.composing())
+        return true;
+    return pressKey(QStringLiteral("Escape")) && QTest::qWaitFor([&] { return !recorder.composing(); }, 5000);
 }
 
 } // namespace qhjx::e2e

@@ -41,12 +41,21 @@ public:
     explicit ImeRecorder(QWidget* box);
     QStringList preedits;   // non-empty preedit strings, one per event
     QStringList commits;    // non-empty commit strings
-    QStringList texts;      // the box's text after each change (line edits only)
+    QStringList texts;      // the box's text after each change
+    // Whether the input method shows a preedit in the box now.
+    bool composing() const { return composing_; }
     void clear();
     QString log() const;    // for failure messages
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool composing_ = false;
 };
+
+// Cancels a composition left in `recorder`'s box (Escape), so that none
+// carries over into the next case.
+bool cancelComposition(const ImeRecorder& recorder);
 
 } // namespace qhjx::e2e

@@ -296,7 +296,6 @@ def main(args):
         status = session.run_program(program)
     except SessionError as error:
         print(f"ime_session: {error}", file=sys.stderr)
-        session.dump_logs()
         status = 1
     except SystemExit as leaving:
         status = leaving.code if isinstance(leaving.code, int) else 1
@@ -304,7 +303,7 @@ def main(args):
         # No signal may cut the clean-up short.
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             signal.signal(sig, signal.SIG_IGN)
-        if status != 0 and verbose:
+        if status not in (0, SKIPPED):
             session.dump_logs()
         session.stop()
         session.remove()
