@@ -52,7 +52,8 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY(cancelComposition(*ime));
+        if (ime)
+            QVERIFY(cancelComposition(*ime));
         ime.reset();
         window.reset();
     }
