@@ -1,6 +1,7 @@
 #include "drills/engine/random.h"
 #include "shell/registry.h"
 #include "shell/start.h"
+#include "shell/ui.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("qhjx"));
     QApplication::setApplicationDisplayName(QStringLiteral("青禾键训"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/qhjx.svg")));
+    // Every window speaks 宋体 (menus and buttons included) unless a control says otherwise.
+    QApplication::setFont(qhjx::ui::font(9));
     // Windows come and go by the program's own rules, not by the last one closing.
     QApplication::setQuitOnLastWindowClosed(false);
 
