@@ -116,12 +116,14 @@ void TextBox::setCaption(const QString& text)
         return;
     }
     // setText() would reset the input method and make it commit the code
-    // being composed: replace the committed text by an edit instead, which
-    // leaves the preedit as it is.
-    selectAll();
-    if (text.isEmpty())
+    // being composed, and so would anything that moves the cursor or the
+    // selection: take the committed text out key by key around the preedit,
+    // which stays as it is, and put the new text in.
+    for (qsizetype n = QLineEdit::text().size(); n > 0 && cursorPosition() > 0; --n)
+        backspace();
+    for (qsizetype n = QLineEdit::text().size(); n > 0; --n)
         del();
-    else
+    if (!text.isEmpty())
         insert(text);
 }
 

@@ -123,11 +123,11 @@ private slots:
     // Typing on without a pause, the fifth key commits the first candidate
     // (王) and starts the next code with itself. Emptying the box of the
     // committed character, as the drills do after every answer, must leave
-    // that next code alone; it does not: QLineEdit::setText on the focused
-    // box resets the input method, which commits the code's first candidate
-    // (h: 上) and loses the learner's next character. A drill whose tick
-    // comes after the next code's first key has reached the box (within
-    // 100 ms in the common-words drill) loses it the same way.
+    // that next code alone: QLineEdit::setText on the focused box would reset
+    // the input method, which commits the code's first candidate (h: 上) and
+    // loses the learner's next character. A drill whose tick comes after the
+    // next code's first key has reached the box (within 100 ms in the
+    // common-words drill) would lose it the same way.
     void emptyingTheBoxKeepsTheNextCodeBeingComposed()
     {
         QVERIFY(typeKeys(QStringLiteral("ggggh")));
@@ -139,8 +139,6 @@ private slots:
         QVERIFY(typeKeys(QStringLiteral("hhh")));
         // The next commit: 目 at the fourth h, or what a reset committed.
         QTRY_VERIFY_WITH_TIMEOUT(ime->commits.size() >= 2, 5000);
-        QEXPECT_FAIL("", "TextBox::setCaption empties the focused box with QLineEdit::setText, "
-                         "which resets the input method", Abort);
         QCOMPARE(ime->commits, (QStringList{QStringLiteral("王"), QStringLiteral("目")}));
     }
 };
