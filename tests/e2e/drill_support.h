@@ -2,37 +2,25 @@
 
 // What the end-to-end tests of the drill windows share: a data folder made
 // of fixture workbooks, a scripted random generator, and readings of a drill
-// window's hint rows.
+// window's hint rows and speed.
 
 #include "drills/engine/drill.h"
 #include "drills/engine/random.h"
 #include "drills/engine/rhymes.h"
+#include "drilltest.h"
 
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <deque>
 
 namespace qhjx::e2e {
 
-// Hands out the numbers given, then `then` for ever (a drill that draws at
-// every tick takes a number 100 times a second).
-class ScriptedRandom final : public RandomSource {
-public:
-    std::deque<float> numbers;
-    float then = 0.0f;
-    void reseed() override {}
-    float next() override
-    {
-        if (numbers.empty())
-            return then;
-        const float x = numbers.front();
-        numbers.pop_front();
-        return x;
-    }
-};
+// The drills' draws, scripted: the numbers given, then 0 (Zero) or the
+// script again (Cycle; a drill that draws at every tick takes a number 100
+// times a second).
+using test::ScriptedRandom;
 
 // Copies the e2e fixture `fixture`.xls into `dir` under the drill's file name.
 inline bool installWorkbook(const QTemporaryDir& dir, const char* fixture, const char* asName)

@@ -44,7 +44,7 @@ private slots:
     // shows the next draw (slot 0 again) with its hint rows.
     void init()
     {
-        random = ScriptedRandom();
+        random.script({});
         forms = std::make_unique<Registry>(dir.path(), random);
         drill().show();
         QVERIFY(drill().ui);
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(w().Text1->text(), QString());
         QCOMPARE(shownRows(w()), QStringLiteral("12"));
 
-        random.then = 0.5f;   // from now on every draw is slot 1, 天
+        random.script({0.5f});   // from now on every draw is slot 1, 天
         QVERIFY(pressKey(QStringLiteral("space")));
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 2, 5000);
         const qint64 ticksAfter = drill().tickCount;

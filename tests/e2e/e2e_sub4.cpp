@@ -42,7 +42,7 @@ private slots:
     // word on show, its code and every hint row hidden.
     void init()
     {
-        random = ScriptedRandom();
+        random.script({});
         forms = std::make_unique<Registry>(dir.path(), random);
         drill().show();
         QVERIFY(drill().ui);
@@ -76,8 +76,7 @@ private slots:
         QVERIFY(!w().Label2->shown());
         QCOMPARE(w().Text1->text(), QString());
 
-        random.then = 0.0f;   // the next word: slot 0, 我们
-        QVERIFY(pressKey(QStringLiteral("space")));
+        QVERIFY(pressKey(QStringLiteral("space")));   // the next word: slot 0, 我们
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 2, 5000);
         const qint64 ticksAfter = drill().tickCount;
         QCOMPARE(ime->commits, QStringList{zhongguo});

@@ -26,7 +26,7 @@ class Sub9E2E : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    ScriptedRandom random;
+    ScriptedRandom random{ScriptedRandom::WhenOut::Zero};
     std::unique_ptr<Registry> forms;
     std::unique_ptr<ImeRecorder> ime;
 
@@ -45,7 +45,7 @@ private slots:
     // both rows are read, the last one read (目) is on show without hints.
     void init()
     {
-        random = ScriptedRandom();
+        random.script({});
         forms = std::make_unique<Registry>(dir.path(), random);
         drill().show();
         QVERIFY(drill().ui);
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(w().Text1->text(), QString());
         QCOMPARE(drill().rightCount, 0);
 
-        random.numbers = {0.0f};   // the next item: slot 0, 王
+        random.script({0.0f});   // the next item: slot 0, 王
         QVERIFY(typeKeys(QStringLiteral("hhh")));
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
         QCOMPARE(ime->commits, QStringList{mu});
@@ -94,7 +94,7 @@ private slots:
     // counted up to it.
     void rightCharactersAreCountedWithTheirSpeed()
     {
-        random.numbers = {0.0f, 0.5f};   // 王 after 目, then 目 after 王
+        random.script({0.0f, 0.5f});   // 王 after 目, then 目 after 王
         QVERIFY(typeKeys(QStringLiteral("hhhh")));
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
         QCOMPARE(w().Label1->caption(), wang);
@@ -147,7 +147,7 @@ private slots:
     // rows, and counts nothing.
     void enterWithNothingComposedSkips()
     {
-        random.numbers = {0.0f};
+        random.script({0.0f});
         QVERIFY(pressKey(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(w().Label1->caption(), wang, 5000);
         QCOMPARE(w().Label2->caption(), QStringLiteral("GGGG"));
