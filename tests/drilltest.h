@@ -14,21 +14,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace qhjx::test {
 
-// Returns the scripted numbers in turn, starting again from the first when
-// the script runs out (0 with no script), and counts reseeds and draws.
+// Returns the scripted numbers in turn and counts reseeds and draws. When
+// the script runs out it starts again from its first number (Cycle) or
+// hands out 0 from then on (Zero); with no script every draw is 0.
 class ScriptedRandom final : public RandomSource {
 public:
-    ScriptedRandom(std::initializer_list<float> script = {}) : script_(script) {}
+    enum class WhenOut { Cycle, Zero };
+
+    explicit ScriptedRandom(WhenOut whenOut = WhenOut::Cycle) : whenOut_(whenOut) {}
 
     // A new script, read from its first number; the counts go back to 0.
-    void script(std::initializer_list<float> numbers)
+    void script(std::vector<float> numbers)
     {
-        script_ = numbers;
+        script_ = std::move(numbers);
         at_ = 0;
         reseeds = 0;
         draws = 0;
@@ -38,17 +41,19 @@ public:
     float next() override
     {
         ++draws;
-        if (script_.empty())
-            return 0.0f;
-        const float x = script_[at_];
-        at_ = (at_ + 1) % script_.size();
-        return x;
+        if (at_ == script_.size()) {
+            if (whenOut_ == WhenOut::Zero || script_.empty())
+                return 0.0f;
+            at_ = 0;
+        }
+        return script_[at_++];
     }
 
     int reseeds = 0;
-    int draws = 0;
+    int draws = 0;   // every number taken, the 0s past the script's end included
 
 private:
+    WhenOut whenOut_;
     std::vector<float> script_;
     std::size_t at_ = 0;
 };
@@ -58,12 +63,14 @@ private:
 // into it as `workbook`, the fixed name a drill reads (jmz.xls, ...).
 class DataFolder {
 public:
+    bool isValid() const { return dir_.isValid(); }
     QString path() const { return dir_.path(); }
+    QString filePath(const QString& fileName) const { return QDir(dir_.path()).filePath(fileName); }
 
     bool add(const QString& fixture, const QString& workbook)
     {
         const QString from = QStringLiteral(QHJX_FIXTURE_DIR "/") + fixture + QStringLiteral(".xls");
-        const QString to = QDir(dir_.path()).filePath(workbook);
+        const QString to = filePath(workbook);
         QFile::remove(to);
         return QFile::copy(from, to);
     }
@@ -80,7 +87,7 @@ struct Tutor {
     Registry forms{data.path(), random};
     QStringList reports;
 
-    Tutor()
+    explicit Tutor(ScriptedRandom::WhenOut whenOut = ScriptedRandom::WhenOut::Cycle) : random(whenOut)
     {
         forms.onEnd = [] {};
         forms.onReport = [this](const QString& message) { reports << message; };

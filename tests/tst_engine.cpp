@@ -4,37 +4,18 @@
 
 #include "drills/codes/family.h"
 #include "drills/engine/drill.h"
-#include "drills/engine/random.h"
 #include "drills/engine/rhymes.h"
+#include "drilltest.h"
 #include "shell/registry.h"
 
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
-
 using namespace qhjx;
+using test::ScriptedRandom;
 
 namespace {
-
-// Hands out a scripted sequence of numbers and counts the reseeds.
-class ScriptedRandom final : public RandomSource {
-public:
-    std::deque<float> numbers;
-    int reseeds = 0;
-    void reseed() override { ++reseeds; }
-    float next() override
-    {
-        if (numbers.empty())
-            return 0.0f;
-        const float x = numbers.front();
-        numbers.pop_front();
-        return x;
-    }
-};
 
 // A drill with nothing of its own: the family's window over t.xls, its
 // timer left to the test.
@@ -68,17 +49,15 @@ protected:
 class EngineTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    ScriptedRandom random;
+    test::DataFolder data;
+    ScriptedRandom random{ScriptedRandom::WhenOut::Zero};
     std::unique_ptr<Registry> forms;
     std::unique_ptr<BareDrill> drill;
 
     // Loads the bare drill over the fixture `fixture` (a name in the fixture folder).
     void open(const char* fixture, DrillSettings::Test test = DrillSettings::Test::Item)
     {
-        QFile::remove(dir.filePath(QStringLiteral("t.xls")));
-        QVERIFY(QFile::copy(QStringLiteral(QHJX_FIXTURE_DIR "/%1.xls").arg(QLatin1String(fixture)),
-                            dir.filePath(QStringLiteral("t.xls"))));
+        QVERIFY(data.add(QLatin1String(fixture), QStringLiteral("t.xls")));
         drill = std::make_unique<BareDrill>(*forms, test);
         drill->load();
         QVERIFY(drill->ui);
@@ -88,8 +67,8 @@ class EngineTest : public QObject {
 private slots:
     void init()
     {
-        random = ScriptedRandom();
-        forms = std::make_unique<Registry>(dir.path(), random);
+        random.script({});
+        forms = std::make_unique<Registry>(data.path(), random);
     }
     void cleanup()
     {
@@ -152,7 +131,7 @@ private slots:
         QFETCH(float, x);
         QFETCH(int, after);
         open("engine_rows");
-        random.numbers = {x};
+        random.script({x});
         drill->itemCount = count;
         drill->ClampItemCount(M);
         QCOMPARE(drill->itemCount, after);
@@ -162,17 +141,17 @@ private slots:
     {
         open("engine_rows");
         drill->LoadItemPool(23);
-        random.numbers = {0.0f, 0.5f, 0.99999994f};
+        random.script({0.0f, 0.5f, 0.99999994f});
         QCOMPARE(drill->drawSlot(), 0);
         QCOMPARE(drill->drawSlot(), 12);
         QCOMPARE(drill->drawSlot(), 23);
         // A second batch brings itemCount to 40 over 24 filled slots: the
         // draws still land within them.
         drill->LoadItemPool(23);
-        random.numbers = {0.99999994f};
+        random.script({0.99999994f});
         QCOMPARE(drill->drawSlot(), 23);
         // ShowRandomItem reseeds, then shows the drawn slot in every pooled control.
-        random.numbers = {0.5f};
+        random.script({0.5f});
         const int reseeds = random.reseeds;
         drill->ShowRandomItem();
         QCOMPARE(random.reseeds, reseeds + 1);
@@ -353,7 +332,7 @@ private slots:
         drill->rightCount = 3;
         drill->ui->Label11->setCaption(QStringLiteral("42"));
         drill->ui->Text1->setText(QStringLiteral("x"));
-        random.numbers = {0.5f};
+        random.script({0.5f});
         drill->familyKeyDown(13);
         QCOMPARE(drill->ui->Text1->text(), QString());
         QCOMPARE(drill->ui->Label1->caption(), drill->itemChar(12));
@@ -388,13 +367,12 @@ private slots:
 
     void missingColumnIsNamed()
     {
-        QFile::remove(dir.filePath(QStringLiteral("t.xls")));
-        QVERIFY(QFile::copy(QStringLiteral(QHJX_FIXTURE_DIR "/min_kj.xls"), dir.filePath(QStringLiteral("t.xls"))));
+        QVERIFY(data.add(QStringLiteral("min_kj"), QStringLiteral("t.xls")));
         BareDrill bare(*forms);
         bare.load();
         QCOMPARE(bare.ui->Data1->failure(),
                  QStringLiteral("练习文件“%1”的工作表“Sheet1”缺少列“键名字”。")
-                     .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("t.xls")))));
+                     .arg(QDir::toNativeSeparators(data.filePath(QStringLiteral("t.xls")))));
         bare.unload();
     }
 };

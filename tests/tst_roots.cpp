@@ -2,7 +2,7 @@
 // and the common-roots drill sub8 (zg.xls), on fixture workbooks and a
 // scripted random sequence, with the ticks driven by hand.
 
-#include "drills/engine/random.h"
+#include "drilltest.h"
 #include "drills/engine/rhymes.h"
 #include "drills/roots/sub1.h"
 #include "drills/roots/sub8.h"
@@ -12,27 +12,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace qhjx;
 
 namespace {
-
-// Hands out a fixed sequence of numbers (0 once it runs out) and counts
-// the reseeds and the numbers taken.
-class ScriptedRandom final : public RandomSource {
-public:
-    std::vector<float> values;
-    std::size_t taken = 0;
-    int reseeds = 0;
-
-    void reseed() override { ++reseeds; }
-    float next() override { return taken < values.size() ? values[taken++] : (++taken, 0.0f); }
-};
 
 // The number that draws slot `slot` of a pool of `count` items.
 float drawing(int slot, int count)
@@ -46,23 +32,14 @@ QString rhyme(const char* key)
 }
 
 // A tutor on a data folder of its own holding the given fixtures under the
-// drills' file names.
-struct Tutor {
-    QTemporaryDir dir;
-    ScriptedRandom random;
-    Registry forms;
-
+// drills' file names; its random numbers are 0 once the script runs out.
+struct Tutor : test::Tutor {
     explicit Tutor(std::initializer_list<std::pair<const char*, QString>> workbooks)
-        : forms((prepare(dir, workbooks), dir.path()), random)
-    {
-    }
-
-    static void prepare(const QTemporaryDir& dir, std::initializer_list<std::pair<const char*, QString>> workbooks)
+        : test::Tutor(test::ScriptedRandom::WhenOut::Zero)
     {
         for (const auto& [fileName, fixture] : workbooks) {
-            const QString from = QStringLiteral(QHJX_FIXTURE_DIR "/%1.xls").arg(fixture);
-            if (!QFile::copy(from, dir.filePath(QString::fromLatin1(fileName))))
-                qFatal("cannot copy fixture %s", qPrintable(from));
+            if (!data.add(fixture, QString::fromLatin1(fileName)))
+                qFatal("cannot copy fixture %s.xls", qPrintable(fixture));
         }
     }
 
@@ -172,7 +149,7 @@ void TestRoots::activation()
     QFETCH(int, reseeds);
 
     Tutor tutor({{qPrintable(workbookOf(drill)), fixture}});
-    tutor.random.values = numbers;
+    tutor.random.script(numbers);
     DrillForm& form = tutor.drill(drill);
     form.tickCount = 99;
     form.rightCount = 7;
@@ -188,7 +165,7 @@ void TestRoots::activation()
     if (drill == u"sub1")
         QCOMPARE(w.Label8->caption(), roots);
     QCOMPARE(tutor.random.reseeds, reseeds);
-    QCOMPARE(tutor.random.taken, numbers.size());
+    QCOMPARE(tutor.random.draws, int(numbers.size()));
     // The speed keeps its design caption until the first tick.
     QCOMPARE(w.Label11->caption(), drill == u"sub1" ? QStringLiteral("0") : QString());
 }
@@ -222,7 +199,7 @@ void TestRoots::keyLetter()
     Tutor tutor({{qPrintable(workbookOf(drill)), QStringLiteral("roots_kj_edge")}});
     // The first key, then the draws of the tick (sub8 draws at the top of the
     // tick, sub1 after a right answer): the row without a rhyme.
-    tutor.random.values = {drawing(slot, 3), drawing(2, 3)};
+    tutor.random.script({drawing(slot, 3), drawing(2, 3)});
     DrillForm& form = tutor.drill(drill);
     DrillWindow& w = tutor.load(drill);
     tutor.activate(drill);
@@ -253,7 +230,7 @@ void TestRoots::keyWithoutRhyme()
 
     // A first key without a rhyme: the rhyme label keeps what the data
     // source showed in it, the key letter of the last row read.
-    tutor.random.values = {drawing(2, 3)};
+    tutor.random.script({drawing(2, 3)});
     DrillForm& form = tutor.drill(drill);
     DrillWindow* w = &tutor.load(drill);
     tutor.activate(drill);
@@ -263,8 +240,7 @@ void TestRoots::keyWithoutRhyme()
     // A right answer that draws such a key leaves the rhyme of the key before it.
     form.unload();
     form.itemCount = 0;
-    tutor.random = {};
-    tutor.random.values = {drawing(0, 3), drawing(2, 3)};
+    tutor.random.script({drawing(0, 3), drawing(2, 3)});
     w = &tutor.load(drill);
     tutor.activate(drill);
     QCOMPARE(w->Label3->caption(), rhyme("G"));
@@ -299,8 +275,8 @@ void TestRoots::sub1Speed()
 {
     Tutor tutor({{"kj.xls", QStringLiteral("roots_kj")}});
     Sub1& sub1 = tutor.forms.sub1();
-    tutor.random.values = {drawing(0, 25), drawing(1, 25), drawing(2, 25), drawing(3, 25), drawing(4, 25),
-                           drawing(5, 25)};
+    tutor.random.script({drawing(0, 25), drawing(1, 25), drawing(2, 25), drawing(3, 25), drawing(4, 25),
+                           drawing(5, 25)});
     DrillWindow& w = tutor.load(QStringLiteral("sub1"));
     sub1.Form_Activate();
     w.Label11->setCaption(QStringLiteral("77"));
@@ -343,7 +319,7 @@ void TestRoots::sub8Speed()
     std::vector<float> numbers{drawing(0, 128)};
     for (int i = 0; i < 20; ++i)
         numbers.push_back(drawing(10 + i, 128));
-    tutor.random.values = numbers;
+    tutor.random.script(numbers);
     DrillWindow& w = tutor.load(QStringLiteral("sub8"));
     sub8.Form_Activate();
 
@@ -383,7 +359,7 @@ void TestRoots::sub8ReactivationReadsOnAndClamps()
     Tutor tutor({{"zg.xls", QStringLiteral("roots_zg170")}});
     Registry& forms = tutor.forms;
     Sub8& sub8 = forms.sub8();
-    tutor.random.values = {drawing(163, 164), /* clamp */ 0.25f, /* first root */ 0.0f};
+    tutor.random.script({drawing(163, 164), /* clamp */ 0.25f, /* first root */ 0.0f});
     forms.tot1().show();
     QVERIFY(Tutor::becomesActive(forms, forms.tot1()));
     forms.tot1().menu1_Click();

@@ -1,7 +1,7 @@
 // The vocabulary drills: common characters (sub2), common words (sub4) and
 // rare characters (sub12), driven tick by tick on small fixture workbooks.
 
-#include "drills/engine/random.h"
+#include "drilltest.h"
 #include "drills/engine/rhymes.h"
 #include "drills/vocab/sub12.h"
 #include "drills/vocab/sub2.h"
@@ -10,33 +10,13 @@
 #include "shell/tot1.h"
 
 #include <QAction>
-#include <QFile>
 #include <QInputMethodEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <deque>
 
 using namespace qhjx;
 
 namespace {
-
-// Numbers handed out in the order the test gives them; 0 once they run out.
-class ScriptedRandom final : public RandomSource {
-public:
-    std::deque<float> numbers;
-    int reseeds = 0;
-    void reseed() override { ++reseeds; }
-    float next() override
-    {
-        if (numbers.empty())
-            return 0.0f;
-        const float x = numbers.front();
-        numbers.pop_front();
-        return x;
-    }
-};
 
 // The random number that makes a draw over `count` slots land on `slot`.
 float pick(int slot, qint64 count)
@@ -73,17 +53,16 @@ QString rowsShown(const DrillWindow& w)
 class VocabTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir;
-    ScriptedRandom random;
+    std::unique_ptr<test::DataFolder> dataDir;
+    test::ScriptedRandom random{test::ScriptedRandom::WhenOut::Zero};
     std::unique_ptr<Registry> forms;
 
     // A data folder holding the fixture `fixture` under the drill's workbook name.
     void useWorkbook(const char* fixture, const char* workbook)
     {
-        dataDir = std::make_unique<QTemporaryDir>();
+        dataDir = std::make_unique<test::DataFolder>();
         QVERIFY(dataDir->isValid());
-        const QString from = QStringLiteral(QHJX_FIXTURE_DIR "/%1.xls").arg(QLatin1String(fixture));
-        QVERIFY2(QFile::copy(from, dataDir->filePath(QLatin1String(workbook))), qPrintable(from));
+        QVERIFY2(dataDir->add(QLatin1String(fixture), QLatin1String(workbook)), fixture);
         forms = std::make_unique<Registry>(dataDir->path(), random);
         forms->onReport = [](const QString& message) { QFAIL(qPrintable(message)); };
     }
@@ -130,8 +109,7 @@ class VocabTest : public QObject {
 private slots:
     void init()
     {
-        random.numbers.clear();
-        random.reseeds = 0;
+        random.script({});
     }
     void cleanup()
     {
@@ -169,7 +147,7 @@ private slots:
         }
         DrillWindow& w = open(*form);
         // Put a known item on show, then a right answer so that the speed reads something.
-        random.numbers = {pick(0, form->itemCount)};
+        random.script({pick(0, form->itemCount)});
         press(*form, 13);
         QCOMPARE(w.Label1->caption(), form->itemChar(0));
         typeItem(*form);
@@ -186,7 +164,7 @@ private slots:
 
         const qint64 ticks = form->tickCount;
         w.Text1->setCaption(wrong);
-        random.numbers = {pick(1, form->itemCount)};
+        random.script({pick(1, form->itemCount)});
         press(*form, 13);
         QCOMPARE(w.Label1->caption(), form->itemChar(1));
         QCOMPARE(w.Label2->caption(), form->itemKey(1));
@@ -224,7 +202,7 @@ private slots:
         QCOMPARE(w.Label16->caption(), QStringLiteral("简码级别"));
 
         // By Enter.
-        random.numbers = {pick(slot, 7)};
+        random.script({pick(slot, 7)});
         press(sub2, 13);
         QCOMPARE(w.Label2->caption(), sub2.itemKey(slot));
         QCOMPARE(w.Label13->caption(), level);
@@ -232,7 +210,7 @@ private slots:
 
         // By a right answer.
         press(sub2, 13);   // slot 0
-        random.numbers = {pick(slot, 7)};
+        random.script({pick(slot, 7)});
         typeItem(sub2);
         QCOMPARE(sub2.answerOk, qint16(1));
         QCOMPARE(w.Label1->caption(), sub2.itemChar(slot));
@@ -256,7 +234,7 @@ private slots:
         QCOMPARE(w.Label13->caption(), QStringLiteral(" "));
 
         sub2.Timer1_Timer();   // the design blank is wrong
-        random.numbers = {pick(1, 7)};
+        random.script({pick(1, 7)});
         typeItem(sub2);
         QCOMPARE(w.Label11->caption(), QStringLiteral("0"));
         QCOMPARE(sub2.rightCount, qint64(1));
@@ -279,7 +257,7 @@ private slots:
         useWorkbook("vocab_cyz", "cyz.xls");
         Sub2& sub2 = forms->sub2();
         DrillWindow& w = open(sub2);
-        random.numbers = {pick(5, 7)};
+        random.script({pick(5, 7)});
         press(sub2, 13);
         QCOMPARE(w.Label1->caption(), QString());
         sub2.Timer1_Timer();
@@ -298,12 +276,12 @@ private slots:
         QCOMPARE(sub2.itemChar(1000), row(commonRows, 1001));
         QCOMPARE(w.Label1->caption(), row(commonRows, 1001));
 
-        random.numbers = {pick(1000, 1001)};
+        random.script({pick(1000, 1001)});
         press(sub2, 13);
         QCOMPARE(w.Label1->caption(), row(commonRows, 1001));
         QCOMPARE(sub2.itemCount, qint64(1001));
 
-        random.numbers = {0.25f, pick(100, 250)};
+        random.script({0.25f, pick(100, 250)});
         typeItem(sub2);
         QCOMPARE(sub2.itemCount, qint64(250));
         QCOMPARE(w.Label1->caption(), row(commonRows, 101));
@@ -373,14 +351,14 @@ private slots:
         QVERIFY(!w.Label5->shown());
 
         if (byEnter) {
-            random.numbers = {pick(0, 6)};
+            random.script({pick(0, 6)});
             press(sub4, 13);
         } else {
             // The seven-character word cannot be typed whole; a shorter one on show can.
-            random.numbers = {pick(1, 6)};
+            random.script({pick(1, 6)});
             press(sub4, 13);
             press(sub4, 'A');
-            random.numbers = {pick(0, 6)};
+            random.script({pick(0, 6)});
             typeItem(sub4);
             QCOMPARE(sub4.answerOk, qint16(1));
         }
@@ -415,7 +393,7 @@ private slots:
         useWorkbook("vocab_cyc", "cyc.xls");
         Sub4& sub4 = forms->sub4();
         DrillWindow& w = open(sub4);
-        random.numbers = {pick(slot, 6)};
+        random.script({pick(slot, 6)});
         press(sub4, 13);
         for (int t = 1; t < tick; ++t) {
             w.Text1->setCaption(QStringLiteral("中"));   // a partial word, wiped at every tick
@@ -424,7 +402,7 @@ private slots:
             QCOMPARE(w.Text1->text(), QString());
         }
         w.Text1->setCaption(typed);
-        random.numbers = {pick(1, 6)};
+        random.script({pick(1, 6)});
         sub4.Timer1_Timer();
         QCOMPARE(sub4.answerOk, qint16(1));
         QCOMPARE(sub4.tickCount, qint64(tick));
@@ -440,14 +418,14 @@ private slots:
         useWorkbook("vocab_cyc", "cyc.xls");
         Sub4& sub4 = forms->sub4();
         DrillWindow& w = open(sub4);
-        random.numbers = {pick(0, 6)};
+        random.script({pick(0, 6)});
         press(sub4, 13);
         for (int t = 1; t < 20; ++t)
             sub4.Timer1_Timer();
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("中国"));
         QCoreApplication::sendEvent(w.Text1, &commit);
-        random.numbers = {pick(2, 6)};
+        random.script({pick(2, 6)});
         sub4.Timer1_Timer();
         QCOMPARE(w.Label11->caption(), QStringLiteral("60"));
         for (int t = 21; t < 40; ++t)
@@ -467,7 +445,7 @@ private slots:
         Sub4& sub4 = forms->sub4();
         DrillWindow& w = open(sub4);
         QCOMPARE(sub4.itemCount, qint64(1001));
-        random.numbers = {0.5f, pick(499, 500)};
+        random.script({0.5f, pick(499, 500)});
         press(sub4, 13);
         QCOMPARE(sub4.itemCount, qint64(500));
         QCOMPARE(w.Label1->caption(), row(commonRows, 500));
@@ -501,7 +479,7 @@ private slots:
         QCOMPARE(rowsShown(w), QStringLiteral("1111"));
 
         // A second activation shows slot 22 and the fixed hints again.
-        random.numbers = {pick(0, 25)};
+        random.script({pick(0, 25)});
         press(sub12, 13);
         QCOMPARE(w.Label1->caption(), row(rareRows, 1));
         reactivate(sub12);
@@ -523,7 +501,7 @@ private slots:
         QCOMPARE(w.Label3->caption(), rhyme("Y"));
         sub12.Timer1_Timer();
         QCOMPARE(sub12.answerOk, qint16(0));
-        random.numbers = {pick(3, 5)};
+        random.script({pick(3, 5)});
         sub12.Timer1_Timer();
         QCOMPARE(sub12.answerOk, qint16(1));
         QCOMPARE(w.Label11->caption(), QStringLiteral("0"));
@@ -548,10 +526,10 @@ private slots:
         useWorkbook("vocab_spz", "spz.xls");
         Sub12& sub12 = forms->sub12();
         DrillWindow& w = open(sub12);
-        random.numbers = {pick(22, 25)};
+        random.script({pick(22, 25)});
         press(sub12, 13);
         QCOMPARE(w.Label3->caption(), rhyme("K"));
-        random.numbers = {pick(slot, 25)};
+        random.script({pick(slot, 25)});
         press(sub12, 13);
         QCOMPARE(w.Label2->caption(), sub12.itemKey(slot));
         QCOMPARE(rowsShown(w), rows);
@@ -567,7 +545,7 @@ private slots:
         Sub12& sub12 = forms->sub12();
         DrillWindow& w = open(sub12);
         for (int answer = 1; answer <= 548; ++answer) {
-            random.numbers = {pick(answer % 23, 25)};
+            random.script({pick(answer % 23, 25)});
             typeItem(sub12);
             QCOMPARE(sub12.answerOk, qint16(1));
         }
@@ -588,7 +566,7 @@ private slots:
     void sub12ClampAtActivation()
     {
         useWorkbook("vocab_spz_502", "spz.xls");
-        random.numbers = {0.5f};
+        random.script({0.5f});
         Sub12& sub12 = forms->sub12();
         DrillWindow& w = open(sub12);
         QCOMPARE(sub12.itemChar(501), row(rareRows, 502));
@@ -596,10 +574,10 @@ private slots:
         QCOMPARE(w.Label1->caption(), row(rareRows, 23));
 
         // Enter draws without a clamp; a right answer clamps only above 501.
-        random.numbers = {pick(249, 250)};
+        random.script({pick(249, 250)});
         press(sub12, 13);
         QCOMPARE(w.Label1->caption(), row(rareRows, 250));
-        random.numbers = {pick(9, 250)};
+        random.script({pick(9, 250)});
         typeItem(sub12);
         QCOMPARE(sub12.itemCount, qint64(250));
         QCOMPARE(w.Label1->caption(), row(rareRows, 10));
@@ -607,7 +585,7 @@ private slots:
         choose(sub12, "menu2");
         QVERIFY(!sub12.isLoaded());
         QCOMPARE(sub12.itemCount, qint64(0));
-        random.numbers = {0.1f};
+        random.script({0.1f});
         open(sub12);
         QCOMPARE(sub12.itemCount, qint64(50));
     }

@@ -332,22 +332,54 @@ def read_fortunes(name):
     return poems
 
 
+# The source box of the typing test shows 10 lines of 36 characters and has
+# no scroll bars: a text must fit in it, so that the learner sees all of it.
+BOX_LINES = 10
+BOX_WIDTH = 36
+
+
+def poem_lines(title, author, lines):
+    """A poem as the lines of the box: its title line, then its lines, two
+    joined into one wherever they fit."""
+    out = ["《%s》\u3000%s" % (title, author)]
+    i = 0
+    while i < len(lines):
+        if i + 1 < len(lines) and len(lines[i]) + len(lines[i + 1]) <= BOX_WIDTH:
+            out.append(lines[i] + lines[i + 1])
+            i += 2
+        else:
+            out.append(lines[i])
+            i += 1
+    return out
+
+
 def write_texts(text_dir, font):
     collections_ = {}
     os.makedirs(text_dir, exist_ok=True)
-    for n, parts in enumerate(TEXTS, 1):
-        lines = []
-        for coll, title, author in parts:
-            if coll not in collections_:
-                collections_[coll] = read_fortunes(coll)
-            lines.append("《%s》\u3000%s" % (title, author))
-            lines.extend(collections_[coll][(title, author)])
+    # The poems in the order above, packed into texts of at most BOX_LINES
+    # lines; a poem too long for the box on its own is left out.
+    texts, current = [], []
+    for coll, title, author in (poem for parts in TEXTS for poem in parts):
+        if coll not in collections_:
+            collections_[coll] = read_fortunes(coll)
+        lines = poem_lines(title, author, collections_[coll][(title, author)])
+        if len(lines) > BOX_LINES or any(len(l) > BOX_WIDTH for l in lines):
+            continue
+        if len(current) + len(lines) > BOX_LINES:
+            texts.append(current)
+            current = []
+        current += lines
+    if current:
+        texts.append(current)
+    # A test wants at least 100 characters to type.
+    texts = [t for t in texts if sum(len(l) for l in t) >= 100]
+    for n, lines in enumerate(texts, 1):
         text = "".join(l + "\r\n" for l in lines)
         missing = {ch for ch in text if ch not in "\r\n" and ord(ch) not in font}
         assert not missing, (n, missing)
         with open(os.path.join(text_dir, "%d.txt" % n), "wb") as f:
             f.write(text.encode("gbk"))
-        print("texts/%d.txt %d characters" % (n, len(text.replace("\r\n", ""))))
+        print("texts/%d.txt %d characters, %d lines" % (n, len(text.replace("\r\n", "")), len(lines)))
 
 
 def write_tsv(path, header, rows):

@@ -109,8 +109,22 @@ TextBox::TextBox(QWidget* parent, const QString& name, const QString& text, QRec
 
 void TextBox::setCaption(const QString& text)
 {
-    if (text != QLineEdit::text())
+    if (text == QLineEdit::text())
+        return;
+    if (!composing_) {
         setText(text);
+        return;
+    }
+    // setText() would reset the input method and make it commit the code
+    // being composed, and so would anything that moves the cursor or the
+    // selection: take the committed text out key by key around the preedit,
+    // which stays as it is, and put the new text in.
+    for (qsizetype n = QLineEdit::text().size(); n > 0 && cursorPosition() > 0; --n)
+        backspace();
+    for (qsizetype n = QLineEdit::text().size(); n > 0; --n)
+        del();
+    if (!text.isEmpty())
+        insert(text);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)
@@ -131,6 +145,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()
         || event->replacementLength() != 0)
         emit keyDown(imeKeyCode, 0);
+    composing_ = !event->preeditString().isEmpty();
     QLineEdit::inputMethodEvent(event);
 }
 

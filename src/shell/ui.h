@@ -52,6 +52,20 @@ struct LabelLook {
     Face face = Face::Song;
 };
 
+// The look most labels are given by: size, frame, auto-size, background
+// and alignment; the rest at their defaults.
+inline LabelLook labelLook(double points, bool framed, bool autoSize, QColor background = {},
+                           Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+{
+    LabelLook look;
+    look.points = points;
+    look.framed = framed;
+    look.autoSize = autoSize;
+    look.background = background;
+    look.align = align;
+    return look;
+}
+
 // A label placed in twips. A caption is plain text; line feeds break lines.
 class Label final : public QLabel, public Captioned {
 public:
@@ -86,6 +100,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool composing_ = false;   // the input method shows a preedit in the box
 };
 
 constexpr int imeKeyCode = 229;

@@ -43,15 +43,9 @@ Form1Window::Form1Window()
     : ui::FormWindow(QStringLiteral("Form1"), QStringLiteral("测试"), ui::lightGreen)
 {
     QWidget* a = area();
-    ui::LabelLook caption;
-    caption.points = 14.25;
-    caption.autoSize = true;
+    ui::LabelLook caption = ui::labelLook(14.25, false, true);
     caption.transparent = true;
-    ui::LabelLook speed;
-    speed.points = 21.75;
-    speed.autoSize = true;
-    speed.background = ui::lightRed;
-    speed.align = Qt::AlignRight | Qt::AlignVCenter;
+    const ui::LabelLook speed = ui::labelLook(21.75, false, true, ui::lightRed, Qt::AlignRight | Qt::AlignVCenter);
     ui::LabelLook accuracy = speed;
     accuracy.align = Qt::AlignCenter;
 

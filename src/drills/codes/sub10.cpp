@@ -42,12 +42,8 @@ void Sub10::Form_Activate()
     // upwards and itemCount can pass the slots that hold rows; every draw
     // keeps to the filled slots (drawSlot).
     ClampItemCount(30);
-    random().reseed();
-    const int r = drawSlot();
-    // The first item goes into the answer box too, so the first tick counts
-    // it. With no row in the pool there is no item, and nothing is counted.
-    ui->Label1->setCaption(itemChar(r));
-    ui->Text1->setCaption(itemChar(r));
+    // The first item goes into the answer box too, so the first tick counts it.
+    showFirstItem();
     tickCount = 0;
     rightCount = 0;
 }

@@ -3,7 +3,6 @@
 #include "drills/codes/family.h"
 #include "drills/codes/sub9.h"
 #include "drills/engine/random.h"
-#include "drills/engine/rhymes.h"
 #include "drills/roots/sub1.h"
 #include "shell/registry.h"
 #include "shell/tot1.h"
@@ -46,34 +45,10 @@ void Sub11::Form_Activate()
     // A sheet longer than one load: a later activation reads on into slots 0
     // upwards; every draw keeps to the filled slots (drawSlot).
     LoadItemPool(23);
-    random().reseed();
-    const int k = drawSlot();
-    // The first item goes into the answer box too, so the first tick counts
-    // it. With no row in the pool there is no item, and nothing is counted.
-    ui->Label1->setCaption(itemChar(k));
-    ui->Text1->setCaption(itemChar(k));
+    // The first item goes into the answer box too, so the first tick counts it.
+    showFirstItem();
     tickCount = 0;
     rightCount = 0;
-}
-
-void Sub11::ShowKeyHints()
-{
-    // Row 1 takes its rhyme but keeps its visibility: ResetHintRows shows it,
-    // so after an activation it stays hidden until the first Enter or right
-    // answer. Rows 2 to 4 are shown as they are filled.
-    const std::pair<ui::Label*, ui::Label*> rows[4] = {
-        {ui->Label6, ui->Label3}, {ui->Label7, ui->Label4}, {ui->Label8, ui->Label9}, {ui->Label15, ui->Label14}};
-    const QString code = ui->Label2->caption();
-    const qsizetype n = std::min<qsizetype>(code.size(), 4);
-    for (qsizetype i = 0; i < n; ++i) {
-        auto [heading, rhyme] = rows[i];
-        if (i > 0) {
-            heading->setShown(true);
-            rhyme->setShown(true);
-        }
-        if (const QString* text = RhymeForKey(code.mid(i, 1)))
-            rhyme->setCaption(*text);
-    }
 }
 
 void Sub11::Text1_KeyDown(int& keyCode, int /*shift*/)
@@ -82,7 +57,10 @@ void Sub11::Text1_KeyDown(int& keyCode, int /*shift*/)
         ResetHintRows();
         ShowRandomItem();
     }
-    ShowKeyHints();
+    // Row 1 takes its rhyme but keeps its visibility: ResetHintRows shows it,
+    // so after an activation it stays hidden until the first Enter or right
+    // answer. Rows 2 to 4 are shown as they are filled.
+    ShowKeyHints(RowOne::AsItIs);
 }
 
 void Sub11::Timer1_Timer()
@@ -92,7 +70,7 @@ void Sub11::Timer1_Timer()
     if (answerOk == 1) {
         ResetHintRows();
         ShowRandomItem();
-        ShowKeyHints();
+        ShowKeyHints(RowOne::AsItIs);
     }
 }
 

@@ -21,10 +21,6 @@ protected:
     QString title() const override { return QStringLiteral("一级简码"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
-
-private:
-    // This drill's form of the hint step (it hides the engine's).
-    void ShowKeyHints();
 };
 
 } // namespace qhjx

@@ -50,12 +50,8 @@ void Sub13::Form_Activate()
     // pool, and every draw keeps to the slots that hold rows (drawSlot).
     random().reseed();
     ClampItemCount(700);
-    random().reseed();
-    const int r = drawSlot();
-    // The first item goes into the answer box too, so the first tick counts
-    // it. With no row in the pool there is no item, and nothing is counted.
-    ui->Label1->setCaption(itemChar(r));
-    ui->Text1->setCaption(itemChar(r));
+    // The first item goes into the answer box too, so the first tick counts it.
+    showFirstItem();
     tickCount = 0;
     rightCount = 0;
 }

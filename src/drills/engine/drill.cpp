@@ -173,6 +173,14 @@ void DrillForm::ShowRandomItem()
     showSlot(drawSlot());
 }
 
+void DrillForm::showFirstItem()
+{
+    random().reseed();
+    const int r = drawSlot();
+    ui->Label1->setCaption(itemChar(r));
+    ui->Text1->setCaption(itemChar(r));
+}
+
 QStringView trimmedRight(const QString& text)
 {
     qsizetype n = text.size();

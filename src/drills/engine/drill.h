@@ -113,6 +113,10 @@ protected:
     int drawSlot();
     int drawSlot(float x);
     void ShowRandomItem();
+    // Reseeds, draws, and writes the item drawn into Label1 and into the
+    // answer box too, so that the first tick counts it. With no row in the
+    // pool there is no item, and nothing is counted.
+    void showFirstItem();
     void showSlot(int r);
     void PollAnswer();
     bool answerIsRight() const;

@@ -51,11 +51,7 @@ void Sub2::ShowLevel()
 
 void Sub2::Form_Activate()
 {
-    ui->Label2->setShown(true);
-    ui->Label5->setShown(true);
-    for (ui::Label* label : {ui->Label3, ui->Label4, ui->Label9, ui->Label14, ui->Label6, ui->Label7,
-                             ui->Label8, ui->Label15})
-        label->setShown(false);
+    HideHintRows(*ui);
     // A sheet longer than one load: a later activation reads the next rows
     // into slots 0 upwards and itemCount passes the 1001 slots; every draw
     // then ranges over the filled slots only (the engine's draw), and the

@@ -1,0 +1,61 @@
+#pragma once
+
+// Typing through a real input method: what the end-to-end tests share. The
+// tests run inside ime_session.py, which provides an X display, a session bus
+// and ibus with its Wubi 86 table; here the keys are pressed on that display
+// with xdotool, exactly as a keyboard would press them, and what reaches the
+// answer box is recorded.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QWidget;
+
+namespace qhjx::e2e {
+
+// Empty when the program runs inside ime_session.py (ibus reachable, Qt
+// told to use it, an X display), else what is missing.
+QString missingSession();
+
+// Runs xdotool with `args` while the event loop goes on (the tutor's timers
+// keep polling while the keys come in). False, with a warning, when it
+// fails or takes longer than `timeoutMs`.
+bool xdotool(const QStringList& args, int timeoutMs = 15000);
+
+// Gives `window` the X input focus and waits until Qt has made it the active
+// window with `box` as its focus widget.
+bool focusWindow(QWidget* window, QWidget* box);
+
+// Types letters as a learner does, 80 ms from key to key.
+bool typeKeys(const QString& letters);
+
+// Presses one key by its X name: "space", "Return", "Escape".
+bool pressKey(const QString& keyName);
+
+// What an input method did in a box: every preedit it showed and every text
+// it committed, in order, and every text the box held.
+class ImeRecorder : public QObject {
+public:
+    explicit ImeRecorder(QWidget* box);
+    QStringList preedits;   // non-empty preedit strings, one per event
+    QStringList commits;    // non-empty commit strings
+    QStringList texts;      // the box's text after each change
+    // Whether the input method shows a preedit in the box now.
+    bool composing() const { return composing_; }
+    void clear();
+    QString log() const;    // for failure messages
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool composing_ = false;
+};
+
+// Cancels a composition left in `recorder`'s box (Escape), so that none
+// carries over into the next case.
+bool cancelComposition(const ImeRecorder& recorder);
+
+} // namespace qhjx::e2e
