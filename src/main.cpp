@@ -11,7 +11,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qhjx"));
-    QApplication::setApplicationDisplayName(QStringLiteral("青禾键训"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/qhjx.svg")));
     // Every window speaks 宋体 (menus and buttons included) unless a control says otherwise.
     QApplication::setFont(qhjx::ui::font(9));

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace qhjx {
 
 namespace {
@@ -46,33 +48,35 @@ DataSource::DataSource(const QString& path, std::vector<Binding> bindings)
         bound_.emplace_back(binding.control, static_cast<int>(column));
     }
     rows_ = std::move(sheet.rows);
-    showRow();
+    showRow(row_);
 }
 
-void DataSource::MoveNext()
+int DataSource::MoveNext(int rows)
 {
-    if (EOF_())
-        return;
-    ++row_;
-    showRow();
+    const std::size_t from = row_;
+    row_ = std::min(rows_.size(), row_ + static_cast<std::size_t>(std::max(rows, 0)));
+    if (row_ != from)
+        showRow(EOF_() ? row_ - 1 : row_);   // at the end of data, the last row read
+    return static_cast<int>(row_ - from);
 }
 
-QString DataSource::field(const ui::Captioned* control) const
+QString DataSource::field(const ui::Captioned* control, int ahead) const
 {
-    if (EOF_())
+    const std::size_t row = row_ + static_cast<std::size_t>(ahead);
+    if (row >= rows_.size())
         return {};
-    const QStringList& cells = rows_[row_];
+    const QStringList& cells = rows_[row];
     for (const auto& [bound, column] : bound_)
         if (bound == control)
             return column < cells.size() ? cells[column] : QString();
     return {};
 }
 
-void DataSource::showRow()
+void DataSource::showRow(std::size_t row)
 {
-    if (EOF_())
+    if (row >= rows_.size())
         return;
-    const QStringList& cells = rows_[row_];
+    const QStringList& cells = rows_[row];
     for (const auto& [control, column] : bound_)
         control->setCaption(column < cells.size() ? cells[column] : QString());
 }

@@ -27,19 +27,26 @@ public:
     // Past the last item row (at once for a sheet without item rows, and
     // for a workbook that could not be used).
     bool EOF_() const { return row_ >= rows_.size(); }
-    // Moves to the next row and shows it in the bound controls. At the end
-    // of data the bound controls keep the last row read.
-    void MoveNext();
+    // Moves the cursor on by `rows` rows (never past the end of data) and
+    // shows the row it then stands at in the bound controls; at the end of
+    // data they keep the last row read. A load moves over all its rows at
+    // once, so the controls are written once, as row-by-row moves would
+    // have left them: nothing can look at them in between, the load runs
+    // inside one handler. Gives the number of rows moved over.
+    int MoveNext(int rows = 1);
 
-    // The text of the current row in the column that `control` is bound
-    // to; empty at the end of data or for a control that is not bound.
-    QString field(const ui::Captioned* control) const;
+    // The text, in the column that `control` is bound to, of the row `ahead`
+    // rows after the current one; empty past the end of data or for a
+    // control that is not bound.
+    QString field(const ui::Captioned* control, int ahead = 0) const;
+    // Item rows from the current one to the end of data.
+    int rowsLeft() const { return static_cast<int>(rows_.size() - std::min(row_, rows_.size())); }
 
     // Why the workbook cannot serve this drill, in words for the learner; empty when it can.
     const QString& failure() const { return failure_; }
 
 private:
-    void showRow();
+    void showRow(std::size_t row);
 
     std::vector<QStringList> rows_;
     std::vector<std::pair<ui::Captioned*, int>> bound_;   // control, column index

@@ -128,16 +128,18 @@ void DrillForm::LoadItemPool(int L)
     // A row is copied from the data source's current row, not from what the
     // bound controls show: after a drill has written a drawn item into them,
     // a later load still takes the row itself.
+    // The rows are read ahead of the cursor and the cursor moved over them at
+    // once, so that the bound controls are written for the last move only.
     DataSource& data = *ui->Data1;
-    for (int i = 0; i <= L; ++i) {
-        if (data.EOF_())
-            break;
-        for (std::size_t array = 0; array < pool_.size(); ++array)
-            pool_[array][i] = data.field(ui->captioned(settings_.pooled[array]));
-        data.MoveNext();
-        ++itemCount;
-        filled_ = std::max(filled_, i + 1);
+    const int rows = std::min(L + 1, data.rowsLeft());
+    for (std::size_t array = 0; array < pool_.size(); ++array) {
+        const ui::Captioned* control = ui->captioned(settings_.pooled[array]);
+        for (int i = 0; i < rows; ++i)
+            pool_[array][i] = data.field(control, i);
     }
+    data.MoveNext(rows);
+    itemCount += rows;
+    filled_ = std::max(filled_, rows);
 }
 
 void DrillForm::ClampItemCount(qint64 M)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 namespace qhjx {
 
@@ -23,7 +22,9 @@ public:
     float next() override;
 
 private:
-    std::mt19937 engine_;
+    // SplitMix64: a full period of 2^64 and a seed that is just a number, so
+    // that a drill reseeding at every tick costs nothing.
+    std::uint64_t state_;
 };
 
 } // namespace qhjx
