@@ -15,10 +15,18 @@ namespace qhjx {
 
 ControlSpec& control(ControlTable& table, const char* name)
 {
-    for (ControlSpec& spec : table)
-        if (qstrcmp(spec.name, name) == 0)
-            return spec;
+    for (ControlSpec& entry : table)
+        if (qstrcmp(entry.name, name) == 0)
+            return entry;
     throw std::logic_error(std::string("no control ") + name);
+}
+
+void removeControls(ControlTable& table, std::initializer_list<const char*> names)
+{
+    std::erase_if(table, [names](const ControlSpec& entry) {
+        return std::any_of(names.begin(), names.end(),
+                           [&entry](const char* name) { return qstrcmp(entry.name, name) == 0; });
+    });
 }
 
 namespace {
@@ -40,33 +48,33 @@ constexpr std::pair<const char*, LabelMember> labelMembers[] = {
 DrillWindow::DrillWindow(const QString& name, const QString& title, const ControlTable& controls)
     : ui::FormWindow(name, title, ui::lightGreen)
 {
-    for (const ControlSpec& spec : controls) {
-        const QRect place = ui::rect(spec.place.x(), spec.place.y(), spec.place.width(), spec.place.height());
+    for (const ControlSpec& entry : controls) {
+        const QRect place = ui::rect(entry.place.x(), entry.place.y(), entry.place.width(), entry.place.height());
         ui::Captioned* made = nullptr;
         QWidget* widget = nullptr;
-        if (spec.kind == ControlSpec::Kind::Label) {
-            auto* label = new ui::Label(area(), QString::fromLatin1(spec.name), spec.caption, place, spec.look);
+        if (entry.kind == ControlSpec::Kind::Label) {
+            auto* label = new ui::Label(area(), QString::fromLatin1(entry.name), entry.caption, place, entry.look);
             for (const auto& [member, slot] : labelMembers)
-                if (qstrcmp(member, spec.name) == 0)
+                if (qstrcmp(member, entry.name) == 0)
                     this->*slot = label;
             made = label;
             widget = label;
         } else {
-            auto* box = new ui::TextBox(area(), QString::fromLatin1(spec.name), spec.caption, place,
-                                        spec.look.points);
-            if (spec.maxLength > 0)
-                box->setMaxLength(spec.maxLength);
-            box->setAlignment((spec.look.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-            if (qstrcmp(spec.name, "Text1") == 0)
+            auto* box = new ui::TextBox(area(), QString::fromLatin1(entry.name), entry.caption, place,
+                                        entry.look.points);
+            if (entry.maxLength > 0)
+                box->setMaxLength(entry.maxLength);
+            box->setAlignment((entry.look.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+            if (qstrcmp(entry.name, "Text1") == 0)
                 Text1 = box;
-            else if (qstrcmp(spec.name, "Text2") == 0)
+            else if (qstrcmp(entry.name, "Text2") == 0)
                 Text2 = box;
             made = box;
             widget = box;
         }
-        widget->setVisible(spec.visible);
-        if (!spec.column.isEmpty())
-            bindings.push_back({made, spec.column});
+        widget->setVisible(entry.visible);
+        if (!entry.column.isEmpty())
+            bindings.push_back({made, entry.column});
     }
     if (Text1) {
         // The answer box is first in the tab order, so it holds the focus

@@ -42,6 +42,8 @@ using ControlTable = std::vector<ControlSpec>;
 // The entry of `table` named `name` (which must be there), to state a
 // window's differences from the table it is built on.
 ControlSpec& control(ControlTable& table, const char* name);
+// Takes the entries named `names` out of `table`.
+void removeControls(ControlTable& table, std::initializer_list<const char*> names);
 
 struct MenuItem {
     const char* name;

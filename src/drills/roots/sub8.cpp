@@ -31,9 +31,7 @@ ControlTable Sub8::controls() const
     // The window of sub1 without its roots row, with the item's side
     // caption, the speed and a few labels placed a little differently.
     ControlTable table = rootControls();
-    std::erase_if(table, [](const ControlSpec& spec) {
-        return qstrcmp(spec.name, "Label8") == 0 || qstrcmp(spec.name, "Label10") == 0;
-    });
+    removeControls(table, {"Label8", "Label10"});
     ControlSpec& side = control(table, "Label9");
     side.caption = QStringLiteral("字  根");
     side.look.points = 26.25;

@@ -31,9 +31,7 @@ ControlTable Sub4::controls() const
 {
     ControlTable table = familyControls();
     // No title and no hidden code box.
-    std::erase_if(table, [](const ControlSpec& spec) {
-        return qstrcmp(spec.name, "Label13") == 0 || qstrcmp(spec.name, "Text2") == 0;
-    });
+    removeControls(table, {"Label13", "Text2"});
 
     // A whole word: a wide item label and a wide answer box of four characters.
     ControlSpec& word = control(table, "Label1");
