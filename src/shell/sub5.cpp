@@ -8,7 +8,7 @@ std::unique_ptr<QWidget> Sub5::createWindow()
 {
     auto window = std::make_unique<ui::FormWindow>(QStringLiteral("sub5"), QStringLiteral("帮助"),
                                                    ui::lightYellow);
-    window->setFixedSize(ui::px(7095), ui::px(5025));
+    window->resize(ui::px(7095), ui::px(5025));
 
     ui::LabelLook look;
     look.points = 14.25;
