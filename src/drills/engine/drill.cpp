@@ -158,17 +158,12 @@ void DrillForm::ClampItemCount(qint64 M)
 
 int DrillForm::drawSlot()
 {
-    return drawSlot(random().next());
-}
-
-int DrillForm::drawSlot(float x)
-{
     // A sheet longer than one load can bring itemCount past the slots that
     // hold rows (a later activation reads on into slots 0 upwards): the draw
     // then ranges over the filled slots only, so it always lands on an item
     // within 0 to N.
     const qint64 range = std::min<qint64>(itemCount, filled_);
-    return static_cast<int>(static_cast<double>(range) * static_cast<double>(x));
+    return static_cast<int>(static_cast<double>(range) * static_cast<double>(random().next()));
 }
 
 void DrillForm::showSlot(int r)

@@ -113,7 +113,6 @@ protected:
     void ClampItemCount(qint64 M);
     // r: the whole part of itemCount * x, within the filled slots.
     int drawSlot();
-    int drawSlot(float x);
     void ShowRandomItem();
     // Reseeds, draws, and writes the item drawn into Label1 and into the
     // answer box too, so that the first tick counts it. With no row in the
