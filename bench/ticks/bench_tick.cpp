@@ -303,19 +303,17 @@ void BM_OpenAndLoadSub2(benchmark::State& state)
     }
 }
 
-// The same load through a drill of the family window with sub2's pool and
-// workbook, for as long as sub2's own activation step is not there; over a
-// missing workbook it is the window alone.
-class PoolDrill final : public DrillForm {
+// The family window with sub2's pool over a workbook that is not there: the
+// cost of building the window alone, without its data source's rows.
+class BareWindow final : public DrillForm {
 public:
-    PoolDrill(Registry& registry, const char* workbook)
-        : DrillForm(registry, "pool",
-                    {.workbook = workbook, .pooled = {"Label1", "Label2", "Text2"}, .lastSlot = 1000,
-                     .intervalMs = 10, .secondsPerTick = 0.01, .ownAnswerOk = true})
+    explicit BareWindow(Registry& registry)
+        : DrillForm(registry, "bare",
+                    {.workbook = "no-such-workbook.xls", .pooled = {"Label1", "Label2", "Text2"},
+                     .lastSlot = 1000, .intervalMs = 10, .secondsPerTick = 0.01, .ownAnswerOk = true})
     {
     }
     void Timer1_Timer() override { PollAnswer(); }
-    void Form_Activate() override { LoadItemPool(1000); }
 
 protected:
     QString title() const override { return QStringLiteral("常用字"); }
@@ -330,7 +328,7 @@ protected:
 
 void BM_BuildFamilyWindow(benchmark::State& state)
 {
-    PoolDrill drill(*forms, "no-such-workbook.xls");
+    BareWindow drill(*forms);
     for (auto _ : state) {
         drill.load();
         state.PauseTiming();
@@ -338,37 +336,6 @@ void BM_BuildFamilyWindow(benchmark::State& state)
         flushDeletes();
         state.ResumeTiming();
     }
-}
-
-void BM_OpenPoolFamilyWindow(benchmark::State& state)
-{
-    PoolDrill drill(*forms, "cyz.xls");
-    for (auto _ : state) {
-        drill.load();
-        state.PauseTiming();
-        drill.unload();
-        flushDeletes();
-        state.ResumeTiming();
-    }
-}
-
-void BM_OpenAndLoadPoolFamilyWindow(benchmark::State& state)
-{
-    PoolDrill drill(*forms, "cyz.xls");
-    qint64 rows = 0;
-    for (auto _ : state) {
-        drill.load();
-        drill.Form_Activate();
-        state.PauseTiming();
-        rows = drill.itemCount;
-        drill.itemCount = 0;
-        drill.unload();
-        flushDeletes();
-        state.ResumeTiming();
-    }
-    if (rows == 0)
-        state.SkipWithError("cyz.xls gave no rows");
-    state.counters["rows"] = double(rows);
 }
 
 } // namespace
@@ -398,9 +365,6 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("BM_BuildFamilyWindow", BM_BuildFamilyWindow)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OpenSub2Window", BM_OpenSub2Window)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_OpenPoolFamilyWindow", BM_OpenPoolFamilyWindow)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_OpenAndLoadPoolFamilyWindow", BM_OpenAndLoadPoolFamilyWindow)
-        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OpenAndLoadSub2", BM_OpenAndLoadSub2<>)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
