@@ -116,30 +116,22 @@ private slots:
         QCOMPARE(shownRhymes(w()), QStringList(4, rhymeH));
     }
 
-    // A wrong character (士, fghg) is wiped at the next tick and nothing is
-    // counted; the right code typed straight after it composes whole and counts.
+    // A wrong character (三, dggg) is wiped at the next tick and nothing is
+    // counted; the right code typed after it composes whole and counts. (The
+    // same without a pause between the codes is in e2e_settings, which runs
+    // under every setting of the input method.)
     void wrongCharacterIsWipedAndTheNextCodeComposes()
     {
-        QVERIFY(typeKeys(QStringLiteral("fghg")));
-        QTRY_COMPARE_WITH_TIMEOUT(ime->texts, (QStringList{QStringLiteral("士"), QString()}), 5000);
+        const QString san = QStringLiteral("三");
+        QVERIFY(typeKeys(QStringLiteral("dggg")));
+        QTRY_COMPARE_WITH_TIMEOUT(ime->texts, (QStringList{san, QString()}), 5000);
         QCOMPARE(drill().rightCount, 0);
         QCOMPARE(w().Label1->caption(), mu);
 
         QVERIFY(typeKeys(QStringLiteral("hhhh")));
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
-        QCOMPARE(ime->commits, (QStringList{QStringLiteral("士"), mu}));
-        QCOMPARE(ime->texts, (QStringList{QStringLiteral("士"), QString(), mu, QString()}));
-    }
-
-    // The same, with no pause: the wrong character's last key and the right
-    // code's first key follow 80 ms apart, so the wipe lands between them
-    // and the whole next composition runs under the 10 ms poll.
-    void wrongCharacterAndRightOneInOneRun()
-    {
-        QVERIFY(typeKeys(QStringLiteral("fghghhhh")));
-        QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
-        QCOMPARE(ime->commits, (QStringList{QStringLiteral("士"), mu}));
-        QCOMPARE(ime->texts, (QStringList{QStringLiteral("士"), QString(), mu, QString()}));
+        QCOMPARE(ime->commits, (QStringList{san, mu}));
+        QCOMPARE(ime->texts, (QStringList{san, QString(), mu, QString()}));
     }
 
     // With nothing composed, Enter passes the input method by and reaches

@@ -58,14 +58,15 @@ private slots:
         window.reset();
     }
 
-    // A code with one candidate commits at its fourth key; the box sees only
-    // input-method events, each reported as a key going down with code 229.
+    // A code with one candidate (dggg: 三, in both frameworks' tables)
+    // commits at its fourth key; the box sees only input-method events, each
+    // reported as a key going down with code 229.
     void uniqueCodeCommitsAtItsFourthKey()
     {
         QSignalSpy keyDowns(box, &ui::TextBox::keyDown);
-        QVERIFY(typeKeys(QStringLiteral("fghg")));
-        QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("士"), 5000);
-        QCOMPARE(ime->commits, QStringList{QStringLiteral("士")});
+        QVERIFY(typeKeys(QStringLiteral("dggg")));
+        QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("三"), 5000);
+        QCOMPARE(ime->commits, QStringList{QStringLiteral("三")});
         QVERIFY(!keyDowns.isEmpty());
         for (const QList<QVariant>& args : keyDowns)
             QCOMPARE(args.at(0).toInt(), ui::imeKeyCode);
@@ -89,7 +90,9 @@ private slots:
 
     // A 10 ms poll that empties a wrong character through setCaption leaves
     // the next composition whole: 士 is wiped, then 王 is composed over many
-    // ticks and arrives.
+    // ticks and arrives. fghg has one candidate in ibus's table, two in
+    // fcitx5's, so 士 comes at the fourth key there and with the fifth here,
+    // in the event that starts the next code.
     void wipingAWrongCharacterKeepsTheNextComposition()
     {
         QTimer poll;
@@ -103,8 +106,10 @@ private slots:
 
     // The fault the poll must avoid, and proof that these tests see it:
     // writing the empty text into the empty box at every tick resets the
-    // input method, which commits the partial code's first candidate at the
-    // next tick, so each g of gggg arrives as its own 一 and 王 never comes.
+    // input method, which commits the partial code at the next tick, so each
+    // g of gggg arrives by itself and 王 never comes. ibus-table commits the
+    // first candidate (一), once a key; fcitx5 commits the letters its preedit
+    // shows (g), and its Qt plugin commits them again, so a key may give two.
     void writingAnEmptyBoxBreaksTheComposition()
     {
         QTimer poll;
@@ -116,8 +121,13 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(ime->texts.size() >= 2 && ime->texts.last().isEmpty()
                                       && ime->texts.at(ime->texts.size() - 2) == QLatin1String(" "),
                                   qPrintable(ime->log()), 5000);
-        const QString one = QStringLiteral("一");
-        QCOMPARE(ime->commits, (QStringList{one, one, one, one}));
+        if (imeSetting() == QLatin1String("fcitx5")) {
+            QVERIFY2(ime->commits.size() >= 4 && ime->commits.count(QStringLiteral("g")) == ime->commits.size(),
+                     qPrintable(ime->log()));
+        } else {
+            const QString one = QStringLiteral("一");
+            QCOMPARE(ime->commits, (QStringList{one, one, one, one}));
+        }
     }
 
     // Typing on without a pause, the fifth key commits the first candidate

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -11,21 +12,28 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qhjx::e2e {
 
 QString missingSession()
 {
     QStringList missing;
-    if (qEnvironmentVariableIsEmpty("IBUS_ADDRESS"))
-        missing << QStringLiteral("IBUS_ADDRESS");
-    if (qgetenv("QT_IM_MODULE") != "ibus")
-        missing << QStringLiteral("QT_IM_MODULE=ibus");
+    if (imeSetting().isEmpty())
+        missing << QStringLiteral("QHJX_E2E_IME");
+    if (qEnvironmentVariableIsEmpty("QT_IM_MODULE"))
+        missing << QStringLiteral("QT_IM_MODULE");
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         missing << QStringLiteral("the xcb platform");
     if (missing.isEmpty())
         return {};
     return QStringLiteral("not inside an input-method session (no %1); run through tests/e2e/ime_session.py")
         .arg(missing.join(QStringLiteral(", ")));
+}
+
+QString imeSetting()
+{
+    return qEnvironmentVariable("QHJX_E2E_IME");
 }
 
 bool xdotool(const QStringList& args, int timeoutMs)
@@ -59,6 +67,40 @@ bool xdotool(const QStringList& args, int timeoutMs)
     return true;
 }
 
+namespace {
+
+// Whether the input method holds a focused input context of this program.
+// ibus's Qt plugin makes a window's input context before the window is
+// shown; fcitx5's makes it over the bus once the window has the focus, and
+// passes keys by until fcitx5 has answered, so a code typed at once would
+// arrive as bare letters. fcitx5 lists its input contexts, with their
+// program and focus, in its controller's debug information.
+bool inputContextReady()
+{
+    if (imeSetting() != QLatin1String("fcitx5"))
+        return true;
+    const QString mine = QStringLiteral("program:%1 ").arg(QCoreApplication::applicationName());
+    auto focusedHere = [&] {
+        QProcess query;
+        query.start(QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                     QStringLiteral("--dest=org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+                     QStringLiteral("org.fcitx.Fcitx.Controller1.DebugInfo")});
+        if (!query.waitForFinished(5000))
+            return false;
+        const QStringList lines = QString::fromUtf8(query.readAllStandardOutput()).split(u'\n');
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.contains(mine) && line.endsWith(QLatin1String(" focus:1"));
+        });
+    };
+    const bool ready = QTest::qWaitFor(focusedHere, 5000);
+    if (!ready)
+        qWarning("fcitx5 has no focused input context of %s", qPrintable(QCoreApplication::applicationName()));
+    return ready;
+}
+
+} // namespace
+
 bool focusWindow(QWidget* window, QWidget* box)
 {
     // The X server gives the focus only to a window that is mapped.
@@ -76,7 +118,7 @@ bool focusWindow(QWidget* window, QWidget* box)
                  qPrintable(window->objectName()), qPrintable(box->objectName()),
                  QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none",
                  QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
-    return focused;
+    return focused && inputContextReady();
 }
 
 bool typeKeys(const QString& letters)
@@ -105,6 +147,7 @@ void ImeRecorder::clear()
     preedits.clear();
     commits.clear();
     texts.clear();
+    releases_ = 0;
 }
 
 QString ImeRecorder::log() const
@@ -128,6 +171,8 @@ bool ImeRecorder::eventFilter(QObject*, QEvent* event)
         if (!ime->commitString().isEmpty())
             commits << ime->commitString();
         composing_ = !ime->preeditString().isEmpty();
+    } else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        ++releases_;
     }
     return false;
 }
@@ -137,6 +182,17 @@ bool cancelComposition(const ImeRecorder& recorder)
     if (!recorder.composing())
         return true;
     return pressKey(QStringLiteral("Escape")) && QTest::qWaitFor([&] { return !recorder.composing(); }, 5000);
+}
+
+bool commitWhatIsLeft(const ImeRecorder& recorder, int keys)
+{
+    // A key's release reaches the box after the input method has handled
+    // the key itself, whatever it made of it.
+    if (!QTest::qWaitFor([&] { return recorder.releases() >= keys; }, 5000)) {
+        qWarning("the box saw %d of %d key releases", recorder.releases(), keys);
+        return false;
+    }
+    return !recorder.composing() || pressKey(QStringLiteral("space"));
 }
 
 } // namespace qhjx::e2e

@@ -2,7 +2,7 @@
 
 // Typing through a real input method: what the end-to-end tests share. The
 // tests run inside ime_session.py, which provides an X display, a session bus
-// and ibus with its Wubi 86 table; here the keys are pressed on that display
+// and a Wubi 86 input method (ibus or fcitx5); here the keys are pressed on that display
 // with xdotool, exactly as a keyboard would press them, and what reaches the
 // answer box is recorded.
 
@@ -15,9 +15,13 @@ class QWidget;
 
 namespace qhjx::e2e {
 
-// Empty when the program runs inside ime_session.py (ibus reachable, Qt
-// told to use it, an X display), else what is missing.
+// Empty when the program runs inside ime_session.py (an input method
+// running, Qt told to use it, an X display), else what is missing.
 QString missingSession();
+
+// The input method the session runs, as ime_session.py --ime names it:
+// "ibus" (auto-commit on), "ibus-noautocommit" or "fcitx5".
+QString imeSetting();
 
 // Runs xdotool with `args` while the event loop goes on (the tutor's timers
 // keep polling while the keys come in). False, with a warning, when it
@@ -44,6 +48,8 @@ public:
     QStringList texts;      // the box's text after each change
     // Whether the input method shows a preedit in the box now.
     bool composing() const { return composing_; }
+    // The keys released in the box so far (all of them pass the input method).
+    int releases() const { return releases_; }
     void clear();
     QString log() const;    // for failure messages
 
@@ -52,10 +58,16 @@ protected:
 
 private:
     bool composing_ = false;
+    int releases_ = 0;
 };
 
 // Cancels a composition left in `recorder`'s box (Escape), so that none
 // carries over into the next case.
 bool cancelComposition(const ImeRecorder& recorder);
+
+// Finishes what the learner typed, `keys` keys since `recorder` began: once
+// the input method has handled all of them, presses space if it still shows
+// a composition, as a learner who sees the code not yet committed does.
+bool commitWhatIsLeft(const ImeRecorder& recorder, int keys);
 
 } // namespace qhjx::e2e
