@@ -90,9 +90,9 @@ private slots:
 
     // A 10 ms poll that empties a wrong character through setCaption leaves
     // the next composition whole: 士 is wiped, then 王 is composed over many
-    // ticks and arrives. fghg has one candidate in ibus's table, two in
-    // fcitx5's, so 士 comes at the fourth key there and with the fifth here,
-    // in the event that starts the next code.
+    // ticks and arrives. fghg has one candidate in ibus's table and two in
+    // fcitx5's, so 士 comes at the fourth key under ibus and under fcitx5
+    // with the fifth, the first of the next code.
     void wipingAWrongCharacterKeepsTheNextComposition()
     {
         QTimer poll;
@@ -106,10 +106,12 @@ private slots:
 
     // The fault the poll must avoid, and proof that these tests see it:
     // writing the empty text into the empty box at every tick resets the
-    // input method, which commits the partial code at the next tick, so each
-    // g of gggg arrives by itself and 王 never comes. ibus-table commits the
-    // first candidate (一), once a key; fcitx5 commits the letters its preedit
-    // shows (g), and its Qt plugin commits them again, so a key may give two.
+    // input method, which commits the partial code at the next tick, so
+    // gggg arrives in pieces instead of as 王 at the space. Each piece is
+    // what a reset commits for the keys since the last one (one a key, unless
+    // a tick comes late): ibus-table the first candidate (g 一, gg 五, ggg 王),
+    // fcitx5 the letters its preedit shows, which its Qt plugin commits a
+    // second time.
     void writingAnEmptyBoxBreaksTheComposition()
     {
         QTimer poll;
@@ -121,13 +123,12 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(ime->texts.size() >= 2 && ime->texts.last().isEmpty()
                                       && ime->texts.at(ime->texts.size() - 2) == QLatin1String(" "),
                                   qPrintable(ime->log()), 5000);
-        if (imeSetting() == QLatin1String("fcitx5")) {
-            QVERIFY2(ime->commits.size() >= 4 && ime->commits.count(QStringLiteral("g")) == ime->commits.size(),
-                     qPrintable(ime->log()));
-        } else {
-            const QString one = QStringLiteral("一");
-            QCOMPARE(ime->commits, (QStringList{one, one, one, one}));
-        }
+        const QStringList pieces = imeSetting() == QLatin1String("fcitx5")
+            ? QStringList{QStringLiteral("g"), QStringLiteral("gg"), QStringLiteral("ggg")}
+            : QStringList{QStringLiteral("一"), QStringLiteral("五"), QStringLiteral("王")};
+        QVERIFY2(ime->commits.size() >= 2, qPrintable(ime->log()));
+        for (const QString& commit : std::as_const(ime->commits))
+            QVERIFY2(pieces.contains(commit), qPrintable(ime->log()));
     }
 
     // Typing on without a pause, the fifth key commits the first candidate
