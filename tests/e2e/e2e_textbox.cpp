@@ -118,11 +118,9 @@ private slots:
         pollWith(poll, QStringLiteral("王"), [this] { box->QLineEdit::setText(QString()); });
         QVERIFY(typeKeys(QStringLiteral("gggg")));
         QVERIFY(pressKey(QStringLiteral("space")));
-        // Nothing was left to compose, so the space itself reached the box
-        // (and was wiped): every key has had its effect.
-        QTRY_VERIFY2_WITH_TIMEOUT(ime->texts.size() >= 2 && ime->texts.last().isEmpty()
-                                      && ime->texts.at(ime->texts.size() - 2) == QLatin1String(" "),
-                                  qPrintable(ime->log()), 5000);
+        // Every key has had its effect once its release has come and no
+        // composition is left.
+        QTRY_VERIFY2_WITH_TIMEOUT(ime->releases() >= 5 && !ime->composing(), qPrintable(ime->log()), 5000);
         const QStringList pieces = imeSetting() == QLatin1String("fcitx5")
             ? QStringList{QStringLiteral("g"), QStringLiteral("gg"), QStringLiteral("ggg")}
             : QStringList{QStringLiteral("一"), QStringLiteral("五"), QStringLiteral("王")};

@@ -67,19 +67,12 @@ bool xdotool(const QStringList& args, int timeoutMs)
     return true;
 }
 
-namespace {
-
-// Whether the input method holds a focused input context of this program.
-// ibus's Qt plugin makes a window's input context before the window is
-// shown; fcitx5's makes it over the bus once the window has the focus, and
-// passes keys by until fcitx5 has answered, so a code typed at once would
-// arrive as bare letters. fcitx5 lists its input contexts, with their
-// program and focus, in its controller's debug information.
-bool inputContextReady()
+bool inputMethodReady(QWidget* box)
 {
-    if (imeSetting() != QLatin1String("fcitx5"))
+    if (imeSetting() != QLatin1String("fcitx5") || !box->testAttribute(Qt::WA_InputMethodEnabled))
         return true;
     const QString mine = QStringLiteral("program:%1 ").arg(QCoreApplication::applicationName());
+    QStringList contexts;   // this program's, as fcitx5 lists them
     auto focusedHere = [&] {
         QProcess query;
         query.start(QStringLiteral("dbus-send"),
@@ -88,18 +81,27 @@ bool inputContextReady()
                      QStringLiteral("org.fcitx.Fcitx.Controller1.DebugInfo")});
         if (!query.waitForFinished(5000))
             return false;
-        const QStringList lines = QString::fromUtf8(query.readAllStandardOutput()).split(u'\n');
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-            return line.contains(mine) && line.endsWith(QLatin1String(" focus:1"));
-        });
+        contexts.clear();
+        for (const QString& line : QString::fromUtf8(query.readAllStandardOutput()).split(u'\n'))
+            if (line.contains(mine))
+                contexts << line.trimmed();
+        return std::any_of(contexts.begin(), contexts.end(),
+                           [](const QString& line) { return line.endsWith(QLatin1String(" focus:1")); });
     };
-    const bool ready = QTest::qWaitFor(focusedHere, 5000);
-    if (!ready)
-        qWarning("fcitx5 has no focused input context of %s", qPrintable(QCoreApplication::applicationName()));
-    return ready;
+    if (QTest::qWaitFor(focusedHere, 1000))
+        return true;
+    // Now and then fcitx5 keeps the new window's input context unfocused;
+    // the box taking the focus again (as a click in it would) focuses it.
+    qInfo("fcitx5 left the input context unfocused [%s]; focusing %s again",
+          qPrintable(contexts.join(QStringLiteral("; "))), qPrintable(box->objectName()));
+    box->clearFocus();
+    box->setFocus(Qt::OtherFocusReason);
+    if (QTest::qWaitFor(focusedHere, 4000))
+        return true;
+    qWarning("fcitx5 has no focused input context of %s: [%s]", qPrintable(QCoreApplication::applicationName()),
+             qPrintable(contexts.join(QStringLiteral("; "))));
+    return false;
 }
-
-} // namespace
 
 bool focusWindow(QWidget* window, QWidget* box)
 {
@@ -118,7 +120,7 @@ bool focusWindow(QWidget* window, QWidget* box)
                  qPrintable(window->objectName()), qPrintable(box->objectName()),
                  QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none",
                  QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
-    return focused && inputContextReady();
+    return focused && inputMethodReady(box);
 }
 
 bool typeKeys(const QString& letters)

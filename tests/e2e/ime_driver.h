@@ -29,8 +29,17 @@ QString imeSetting();
 bool xdotool(const QStringList& args, int timeoutMs = 15000);
 
 // Gives `window` the X input focus and waits until Qt has made it the active
-// window with `box` as its focus widget.
+// window with `box` as its focus widget, and the input method is ready for it.
 bool focusWindow(QWidget* window, QWidget* box);
+
+// Waits until the input method takes the keys for `box`, which has the focus.
+// ibus's Qt plugin makes a window's input context before the window is shown;
+// fcitx5's makes it over the bus once a box that takes input methods has the
+// focus, and passes keys by until fcitx5 has answered and focused it, so a
+// code typed at once would arrive as bare letters. fcitx5 lists its input
+// contexts, with their program and focus, in its controller's debug
+// information.
+bool inputMethodReady(QWidget* box);
 
 // Types letters as a learner does, 80 ms from key to key.
 bool typeKeys(const QString& letters);

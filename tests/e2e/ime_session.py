@@ -33,6 +33,7 @@ Standard library only.
 import ctypes
 import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -53,10 +54,10 @@ DCONF_KEYS = {
 IBUS_AUTOCOMMIT = {"ibus": "true", "ibus-noautocommit": "false"}
 ENGINE_TABLE = "/usr/share/ibus-table/tables/wubi-jidian86.db"
 
-# fcitx5 as fcitx5-configtool leaves it once the learner has added Wubi
-# ("wbx") after the keyboard layout, with the input method active in every
-# new window (Global Options > Behavior > Active By Default), so that no
-# Ctrl+Space is needed. Everything else, the table's own settings included,
+# fcitx5 with the profile it saves once the learner has added Wubi ("wbx")
+# after the keyboard layout in fcitx5-configtool, and its global option
+# "Active By Default" on, so that a new window types Chinese without a
+# Ctrl+Space first. Everything else, the table's own settings included,
 # stays as shipped.
 FCITX5_IM = "wbx"
 FCITX5_PROFILE = """\
@@ -269,8 +270,9 @@ class Session:
             return reply is not None and "boolean true" in reply
 
         self._until("fcitx5 on the bus", named, daemon, "fcitx5")
+        # The reply: the group's layout, then each input method and its layout.
         group = self._fcitx5_call("InputMethodGroupInfo", "string:Default") or ""
-        methods = [line.split('"')[1] for line in group.splitlines()[2:] if '"' in line][::2]
+        methods = re.findall(r'string "([^"]*)"', group)[1::2]
         if methods != ["keyboard-us", FCITX5_IM]:
             raise SessionError(f"fcitx5 loaded the input methods {methods}, not keyboard-us and {FCITX5_IM}")
         available = self._fcitx5_call("AvailableInputMethods") or ""
