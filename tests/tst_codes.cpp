@@ -567,9 +567,9 @@ void TestCodes::sub10DrawsAndClampsAtEveryKey()
     checkHints(w, form.itemKey(7));
 }
 
-// A later activation on a sheet longer than one load reads on into slots 0
-// upwards; itemCount then passes 30 and is clamped, and the draws keep to
-// the slots that hold rows.
+// A later activation on a sheet longer than one load reads on into the free
+// slots; itemCount then passes 30 and is clamped, and the draws keep to the
+// slots that hold rows.
 void TestCodes::sub10ClampsAfterLoad()
 {
     Tutor tutor;
@@ -577,9 +577,10 @@ void TestCodes::sub10ClampsAfterLoad()
     DrillForm& form = open(tutor, drills[CZZG]);
     QCOMPARE(form.itemCount, 24);
     tutor.random.script({0.0f});
-    drills[CZZG].activate(tutor.forms);   // rows 25 to 30 into slots 0 to 5: 30, no clamp
+    drills[CZZG].activate(tutor.forms);   // rows 25 to 30 into slots 24 to 29: 30, no clamp
     QCOMPARE(form.itemCount, 30);
-    QCOMPARE(form.itemChar(0), items().cell(24, QStringLiteral("成字字根")));
+    for (int slot = 0; slot < 30; ++slot)
+        QCOMPARE(form.itemChar(slot), items().cell(slot, QStringLiteral("成字字根")));
     tutor.random.script({0.5f, 0.5f});
     form.itemCount = 25;
     drills[CZZG].activate(tutor.forms);   // at the end of data: nothing read
