@@ -162,32 +162,6 @@ void checkShowsSlot(const DrillForm& form, int slot)
     QCOMPARE(form.ui->Text2->caption(), form.pool(2, slot));
 }
 
-// The close event that the window system sends when the learner closes the
-// window from its title bar.
-void closeFromTitleBar(Form& form)
-{
-    QCloseEvent close;
-    QCoreApplication::sendEvent(form.window(), &close);
-}
-
-// The items that Enter can bring up: Enter pressed once for each of a sweep
-// of random numbers finer than the pool, the item shown each time.
-QSet<QString> itemsDrawn(test::ScriptedRandom& random, DrillForm& form)
-{
-    constexpr int steps = 2048;
-    std::vector<float> sweep;
-    for (int i = 0; i < steps; ++i)
-        sweep.push_back((float(i) + 0.5f) / float(steps));
-    random.script(sweep);
-    QSet<QString> drawn;
-    for (int i = 0; i < steps; ++i) {
-        int enter = 13;
-        form.Text1_KeyDown(enter, 0);
-        drawn.insert(form.ui->Label1->caption());
-    }
-    return drawn;
-}
-
 void addDrillRows()
 {
     QTest::addColumn<int>("drill");
@@ -522,7 +496,7 @@ void TestCodes::returnToMenu()
     form.rightCount = 4;
 
     if (titleBar)
-        closeFromTitleBar(form);
+        form.window()->close();
     else
         d.returnToMenu(tutor.forms);
     QVERIFY(tutor.forms.tot1().isVisible());
@@ -770,12 +744,12 @@ void TestCodes::shippedPoolsKeepTheirItems()
         };
         activate();
         if (closing) {
-            closeFromTitleBar(form);
+            form.window()->close();
             QVERIFY(forms.tot1().isVisible());
             QVERIFY(!form.isVisible());
         }
         activate();
-        const QSet<QString> drawn = itemsDrawn(random, form);
+        const QSet<QString> drawn = test::itemsDrawn(random, form);
         for (const QString& item : drawn)
             QVERIFY2(rows.contains(trimmedRight(item).toString()), qPrintable(item));
         qInfo("%s, %s: %lld items drawn from", d.name, closing ? "closed and reopened" : "activated twice",
