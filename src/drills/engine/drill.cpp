@@ -151,14 +151,14 @@ void DrillForm::LoadItemPool(int L)
     // A row is copied from the data source's current row, not from what the
     // bound controls show: after a drill has written a drawn item into them,
     // a later load still takes the row itself.
-    // Where the rows go: a load that begins while size remain that no load
-    // since the window was loaded has written puts its rows there first, and
-    // goes on from slot 0 once every slot holds a row; a load into a full
-    // pool writes from slot 0. So a sheet longer than one load still has
-    // every row it read in the pool (a 25-row sheet read 24 rows at a time
-    // holds all 25 after the second load), and the filled size stay one
-    // run from slot 0, which is what the draw ranges over. A window loaded
-    // afresh reads its sheet from the first row again, into slot 0 onwards.
+    // Where the rows go: while slots remain that no load since the window
+    // was loaded has written, a load puts its rows there first, and goes on
+    // from slot 0 once every slot holds a row; a load into a full pool writes
+    // from slot 0. So a sheet longer than one load keeps every row read while
+    // the pool has room (a 25-row sheet read 24 rows at a time holds all 25
+    // after the second load), and the filled slots stay one run from slot 0,
+    // which is what the draw ranges over. A window loaded afresh reads its
+    // sheet from the first row again, into slot 0 onwards.
     // The rows are read ahead of the cursor and the cursor moved over them at
     // once, so that the bound controls are written for the last move only.
     DataSource& data = *ui->Data1;
