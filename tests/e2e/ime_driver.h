@@ -2,9 +2,9 @@
 
 // Typing through a real input method: what the end-to-end tests share. The
 // tests run inside ime_session.py, which provides an X display, a session bus
-// and a Wubi 86 input method (ibus or fcitx5); here the keys are pressed on that display
-// with xdotool, exactly as a keyboard would press them, and what reaches the
-// answer box is recorded.
+// and a Wubi 86 input method (ibus or fcitx5); here the keys are pressed on
+// that display with xdotool, exactly as a keyboard would press them, and what
+// reaches the answer box is recorded.
 
 #include <QObject>
 #include <QString>
