@@ -42,7 +42,6 @@ double together(const Ticks& a, const Ticks& b, Clock::time_point from)
             return (t > u ? t - u : u - t) < 300us;
         });
     }
-    qInfo("%d of %d ticks together", met, ticks);
     return ticks > 0 ? double(met) / ticks : 0.0;
 }
 
@@ -112,17 +111,19 @@ private slots:
         // the event loop (its window unloaded) is not started again.
         ui::FormWindow window(QStringLiteral("w"), QString(), ui::lightGreen);
         QTimer* timer = window.addTimer(5);
-        bool stopAtNextTick = false;
+        bool stopAtNextTick = false, stopped = false;
         QObject::connect(timer, &QTimer::timeout, timer, [&] {
-            if (stopAtNextTick)
+            if (stopAtNextTick && !stopped) {
                 timer->stop();
+                stopped = true;
+            }
         });
         QTimer::singleShot(0, [&] {
             busyFor(20ms);
             stopAtNextTick = true;
         });
         runFor(100);
-        QVERIFY(stopAtNextTick);
+        QVERIFY(stopped);
         QVERIFY(!timer->isActive());
     }
 };
