@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <sys/prctl.h>
-
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -20,28 +18,22 @@ using namespace std::chrono_literals;
 // The grid's origin: the moment the first timer goes on it.
 Clock::time_point epoch()
 {
-    static const Clock::time_point origin = [] {
-        // The kernel may then end the event loop's wait up to 1 ms late
-        // (50 µs by default) and wake it together with other work that falls
-        // due in that time; 1 ms keeps every timer's share of its due ticks.
-        prctl(PR_SET_TIMERSLACK, 1'000'000UL, 0UL, 0UL, 0UL);
-        return Clock::now();
-    }();
+    static const Clock::time_point origin = Clock::now();
     return origin;
 }
 
 // Waits for the next point of the grid and returns it. The thread sleeps
-// through most of the wait and spins the last 2 ms, since a sleep ends up
-// to the timer slack late; a thread preempted past the point by more than
-// a trifle takes the next one.
+// through most of the wait and spins the last millisecond, since a sleep
+// may end late; a thread preempted past the point by more than a trifle
+// takes the next one.
 Clock::time_point waitForGridPoint()
 {
     const Clock::time_point origin = epoch();
     for (int attempt = 0;; ++attempt) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point point = origin + ((now - origin) / timerGridStep + 1) * timerGridStep;
-        if (point - now > 2ms)
-            std::this_thread::sleep_until(point - 2ms);
+        if (point - now > 1ms)
+            std::this_thread::sleep_until(point - 1ms);
         Clock::time_point reached;
         while ((reached = Clock::now()) < point) {
         }
