@@ -57,6 +57,7 @@ public:
         timer_->start();
         due_ = point + timer_->intervalAsDuration();
     }
+    bool running() const { return timer_->isActive(); }
 
 private:
     void ticked();
@@ -78,7 +79,7 @@ void restartOffGrid()
     keepers.swap(offGrid());
     // A timer stopped meanwhile (its window unloaded) stays stopped.
     std::erase_if(keepers, [](const QPointer<GridKeeper>& keeper) {
-        return !keeper || !static_cast<QTimer*>(keeper->parent())->isActive();
+        return !keeper || !keeper->running();
     });
     if (keepers.empty())
         return;
