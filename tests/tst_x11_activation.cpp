@@ -1,8 +1,10 @@
 // Activation and focus on a real X display: a drill's activation step runs
 // when the learner comes to it from another window of the tutor, not when
-// they come back from another application.
+// they come back from another application; a window hidden and shown again
+// comes back as it was.
 
 #include "drills/codes/sub9.h"
+#include "drills/engine/drill.h"
 #include "drills/engine/random.h"
 #include "drills/roots/sub1.h"
 #include "shell/registry.h"
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +43,11 @@ class ActivationTest : public QObject {
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
                                                       QString::number(at.y()), QStringLiteral("click"),
                                                       QStringLiteral("1")});
+    }
+    static QImage picture(Form& form)
+    {
+        QWidget* w = form.window();
+        return w->screen()->grabWindow(w->winId()).toImage();
     }
     static void focusWindow(WId id)
     {
@@ -129,6 +137,49 @@ private slots:
         QCOMPARE(sub1.tickCount, 1000);
         other.kill();
         other.waitForFinished();
+    }
+
+    void aHiddenWindowComesBackAsItWas()
+    {
+        // A steady cursor in the answer box, for the pictures.
+        QApplication::setCursorFlashTime(0);
+        Tot1& tot1 = forms->tot1();
+        Sub9& sub9 = forms->sub9();
+        focusWindow(tot1.window()->winId());
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&tot1));
+        QTest::qWait(100);
+        const QImage mainMenu = picture(tot1);
+
+        // "键名字" hides the main window and shows the drill.
+        choose(tot1, "JMZ");
+        QTRY_VERIFY(sub9.isVisible());
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub9));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sub9.ui->Text1));
+        QTRY_VERIFY(!tot1.window()->windowHandle());
+        QTest::qWait(300);
+        const QImage drill = picture(sub9);
+
+        // "返回主菜单" hides the drill: it gives back its native window and
+        // keeps its controls and its timer, which goes on ticking.
+        choose(sub9, "menu2");
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&tot1));
+        QTRY_VERIFY(!sub9.window()->windowHandle());
+        QVERIFY(sub9.ui && sub9.ui->Timer1->isActive());
+        const qint64 ticks = sub9.tickCount;
+        QTest::qWait(100);
+        QVERIFY(sub9.tickCount > ticks);
+        QTest::qWait(200);
+        QCOMPARE(picture(tot1), mainMenu);
+
+        // Shown again, the drill is activated, holds the focus in its answer
+        // box and looks as it did.
+        sub9.tickCount = 30000;
+        choose(tot1, "JMZ");
+        QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub9));
+        QVERIFY(sub9.tickCount < 30000);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sub9.ui->Text1));
+        QTest::qWait(300);
+        QCOMPARE(picture(sub9), drill);
     }
 };
 

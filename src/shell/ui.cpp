@@ -1,7 +1,10 @@
 #include "shell/ui.h"
 
+#include "shell/timer_grid.h"
+
 #include <QAction>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -205,8 +208,25 @@ QTimer* FormWindow::addTimer(int intervalMs)
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(intervalMs);
-    timer->start();
+    startOnGrid(timer);
     return timer;
+}
+
+void FormWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+#ifndef QHJX_BENCH_BASELINE
+    // A hidden window keeps its controls, timer and data source, but gives
+    // back its native window and with it the image that the X server shares
+    // with the program (5 MiB for a maximised window); the next show creates
+    // a new one. Once the handler has returned: it may be running inside a
+    // signal of this window's own menu.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden() && testAttribute(Qt::WA_WState_Created))
+                destroy();
+        });
+#endif
 }
 
 void FormWindow::setPicture(const QPixmap& picture)

@@ -121,6 +121,8 @@ public:
     QAction* addMenuItem(const QString& name, const QString& caption);
     QTimer* addTimer(int intervalMs);
     void setPicture(const QPixmap& picture);   // drawn at its own size from the top-left
+protected:
+    void hideEvent(QHideEvent* event) override;
 private:
     QWidget* area_;
 };
