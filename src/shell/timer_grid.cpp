@@ -22,22 +22,31 @@ Clock::time_point epoch()
     return origin;
 }
 
-// Waits for the next point of the grid and returns it. The thread sleeps
-// through most of the wait and spins the last millisecond, since a sleep
-// may end late; a thread preempted past the point by more than a trifle
-// takes the next one.
+// How far past a point of the grid a timer may start and still count as
+// started on it.
+constexpr auto onPoint = 200us;
+
+// Waits for the next point of the grid and returns it, or returns the point
+// just passed when it is less than a trifle ago: the timers that one handler
+// starts one after another (a menu item that loads several windows) then
+// share one point instead of waiting a step each. The thread sleeps through
+// most of a wait and spins the last millisecond, since a sleep may end late;
+// a thread preempted past the point by more than a trifle takes the next one.
 Clock::time_point waitForGridPoint()
 {
     const Clock::time_point origin = epoch();
     for (int attempt = 0;; ++attempt) {
         const Clock::time_point now = Clock::now();
-        const Clock::time_point point = origin + ((now - origin) / timerGridStep + 1) * timerGridStep;
+        const Clock::time_point passed = origin + (now - origin) / timerGridStep * timerGridStep;
+        if (now - passed < onPoint)
+            return passed;
+        const Clock::time_point point = passed + timerGridStep;
         if (point - now > 1ms)
             std::this_thread::sleep_until(point - 1ms);
         Clock::time_point reached;
         while ((reached = Clock::now()) < point) {
         }
-        if (reached - point < 200us || attempt == 3)
+        if (reached - point < onPoint || attempt == 3)
             return point;
     }
 }
