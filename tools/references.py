@@ -1,0 +1,249 @@
+"""The references the drill material is chosen by and checked against.
+
+Shared by gen_data.py and check_data.py:
+
+* `Corpus`: word counts of mainland Chinese text (the dictionary that ships
+  with Debian's python3-jieba), for how common a character or word is;
+* `t2s`: OpenCC's traditional-to-simplified conversion, which must leave
+  every item as it is;
+* the input methods a learner types the items with, each answering "which
+  candidates does this code give, in order": the rime Wubi 86 table
+  (`RimeIme`), ibus-table's wubi-jidian86 in its default and in its
+  simplified-only mode (`IbusIme`, ordered by ibus-table's own code), and
+  fcitx5's Wubi 86 table (`FcitxIme`, dumped with libime_tabledict).
+
+Standard library only, besides the Debian packages named.
+"""
+import bisect
+import collections
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+JIEBA_DICT = "/usr/lib/python3/dist-packages/jieba/dict.txt"
+IBUS_ENGINE = "/usr/share/ibus-table/engine"
+IBUS_JIDIAN = "/usr/share/ibus-table/tables/wubi-jidian86.db"
+FCITX_WBX = "/usr/share/libime/wbx.main.dict"
+
+# Words of the corpus counted as "words" for the frequency targets: two to
+# four CJK characters.
+WORD_LENGTHS = range(2, 5)
+
+
+def is_hanzi(text):
+    return all(0x4E00 <= ord(ch) <= 0x9FFF for ch in text)
+
+
+class Corpus:
+    """Word counts of the jieba dictionary (`word count tag` lines).
+
+    A word's frequency is its count; a character's frequency is the number
+    of times it occurs in the counted text: the sum, over the words holding
+    it, of the word's count times the times it occurs in the word.
+    """
+
+    def __init__(self, path=JIEBA_DICT):
+        self.words = {}
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) >= 2:
+                    self.words[parts[0]] = max(self.words.get(parts[0], 0), int(parts[1]))
+        self.chars = collections.Counter()
+        for w, n in self.words.items():
+            for ch in w:
+                self.chars[ch] += n
+
+    def word_count(self, word):
+        return self.words.get(word, 0)
+
+    def char_count(self, ch):
+        return self.chars.get(ch, 0)
+
+    def top_words(self, n):
+        """The n most frequent words of two to four CJK characters."""
+        words = [w for w in self.words if len(w) in WORD_LENGTHS and is_hanzi(w)]
+        words.sort(key=lambda w: (-self.words[w], w))
+        return words[:n]
+
+    def top_chars(self, n):
+        chars = [c for c in self.chars if is_hanzi(c)]
+        chars.sort(key=lambda c: (-self.chars[c], c))
+        return chars[:n]
+
+
+def t2s(texts):
+    """The texts as OpenCC's t2s conversion writes them (one call of the
+    opencc tool for all of them)."""
+    texts = list(texts)
+    assert all("\n" not in t for t in texts)
+    out = subprocess.run(["opencc", "-c", "t2s"], input="\n".join(texts) + "\n",
+                         capture_output=True, text=True, check=True).stdout
+    lines = out.split("\n")[:len(texts)]
+    assert len(lines) == len(texts), "opencc returned %d lines for %d" % (len(lines), len(texts))
+    return lines
+
+
+class Ime:
+    """An input method's candidate lists: `candidates(code)` is what typing
+    `code` (lower case) offers, first candidate first."""
+    name = ""
+
+    def candidates(self, code):
+        raise NotImplementedError
+
+    def is_first(self, text, code):
+        cands = self.candidates(code.lower())
+        return bool(cands) and cands[0] == text
+
+    def offers(self, text, code):
+        return text in self.candidates(code.lower())
+
+
+class RimeIme(Ime):
+    """The rime table (sort: by_weight): a code's entries, highest weight
+    first.  Entries of equal weight have no order a learner can rely on, so
+    a text is first only when its weight there is strictly the highest."""
+    name = "rime wubi86"
+
+    def __init__(self, table):
+        self.t = table
+
+    def candidates(self, code):
+        entries = sorted(self.t.by_code.get(code, []), key=lambda e: -e[1])
+        return [t for t, _, _ in entries]
+
+    def is_first(self, text, code):
+        return self.t.is_first(text, code.lower())
+
+
+def _import_ibus_table(scratch):
+    """ibus-table's own modules.  Their import sets up ibus-table's user
+    directories; those go into `scratch`, not the user's home."""
+    os.environ["IBUS_TABLE_DATA_HOME"] = scratch
+    os.environ["IBUS_TABLE_CACHE_HOME"] = scratch
+    if IBUS_ENGINE not in sys.path:
+        sys.path.insert(0, IBUS_ENGINE)
+    import chinese_variants  # noqa: E402
+    import tabsqlitedb  # noqa: E402
+    return tabsqlitedb, chinese_variants
+
+
+class IbusIme(Ime):
+    """ibus-table on wubi-jidian86.db, as a learner with a fresh user
+    database meets it.
+
+    The candidates of a code are built as ibus-table's select_words builds
+    them: the table's phrases, in the simplified-only mode (0) only those
+    chinese_variants.detect_chinese_category marks as simplified, then
+    ordered by its best_candidates.  Its candidates for a typed code put the
+    phrases of exactly that code ahead of the longer codes the automatic
+    wildcard adds, so the first candidate of a code is the first of that
+    code's own phrases when it has any, else the first of the longer codes'
+    phrases.  The phrases are read once into memory instead of through
+    select_words' SQL LIKE, which without an index on the table takes a
+    twentieth of a second a code.  The default mode is the table's own
+    (language_filter cm2: all characters, simplified first).
+    """
+
+    DEFAULT, SIMPLIFIED = 2, 0
+
+    def __init__(self, mode=None, path=IBUS_JIDIAN, shared=None):
+        if shared is None:
+            with tempfile.TemporaryDirectory() as scratch:
+                tabsqlitedb, variants = _import_ibus_table(scratch)
+                copy = os.path.join(scratch, os.path.basename(path))
+                shutil.copy(path, copy)
+                db = tabsqlitedb.TabSqliteDb(filename=copy, unit_test=True)
+                rows = db.db.execute(
+                    "SELECT tabkeys, phrase, freq, user_freq FROM main.phrases").fetchall()
+                db.db.close()
+            by_code = collections.defaultdict(list)
+            for r in rows:
+                by_code[r[0]].append(r)
+            shared = (db, variants, by_code, sorted(by_code))
+        self.shared = shared
+        self.db, self.variants, self.by_code, self.codes = shared
+        if mode is None:
+            mode = self.db.get_chinese_mode()
+        self.mode = mode
+        self.name = "ibus wubi-jidian86 (%s)" % (
+            "simplified only" if mode == self.SIMPLIFIED else "default mode")
+        self.cache = {}
+
+    def with_mode(self, mode):
+        return IbusIme(mode, shared=self.shared)
+
+    def filtered(self, rows):
+        if self.mode == self.SIMPLIFIED:
+            return [r for r in rows if 1 & self.variants.detect_chinese_category(r[1])]
+        return rows
+
+    def candidates(self, code):
+        if code in self.cache:
+            return self.cache[code]
+        rows = self.filtered(self.by_code.get(code, []))
+        if not rows:
+            # No phrase of exactly this code: the automatic wildcard's
+            # longer codes are all there is.
+            i = bisect.bisect_left(self.codes, code)
+            longer = []
+            while i < len(self.codes) and self.codes[i].startswith(code):
+                longer += self.by_code[self.codes[i]]
+                i += 1
+            rows = self.filtered(longer)
+        merged = {}
+        for r in rows:
+            key = (r[0], r[1])
+            old = merged.get(key)
+            merged[key] = r if old is None else key + (max(r[2], old[2]), max(r[3], old[3]))
+        best = self.db.best_candidates(typed_tabkeys=code, candidates=merged.values(),
+                                       chinese_mode=self.mode)
+        out = [r[1] for r in best]
+        self.cache[code] = out
+        return out
+
+
+class FcitxIme(Ime):
+    """fcitx5's Wubi 86 table (wbx), as libime_tabledict dumps it.
+
+    The phrases of a code are listed in the table's own order, the order a
+    learner with no typing history sees them in (OrderPolicy=Freq orders by
+    what the user has typed, and a fresh user has typed nothing)."""
+    name = "fcitx5 wbx"
+
+    def __init__(self, path=FCITX_WBX):
+        with tempfile.TemporaryDirectory() as scratch:
+            dump = os.path.join(scratch, "wbx.txt")
+            subprocess.run(["libime_tabledict", "-d", path, dump], check=True,
+                           capture_output=True)
+            with open(dump, encoding="utf-8") as f:
+                lines = f.read().split("\n")
+        self.by_code = collections.defaultdict(list)
+        data = lines.index("[Data]")
+        for line in lines[data + 1:]:
+            code, _, text = line.partition(" ")
+            if text and code.isalpha():
+                self.by_code[code].append(text)
+
+    def candidates(self, code):
+        return self.by_code.get(code, [])
+
+
+def available():
+    """Which references are installed: {name: bool}."""
+    return {
+        "jieba": os.path.exists(JIEBA_DICT),
+        "opencc": shutil.which("opencc") is not None,
+        "ibus": os.path.exists(IBUS_JIDIAN) and os.path.isdir(IBUS_ENGINE),
+        "fcitx": os.path.exists(FCITX_WBX) and shutil.which("libime_tabledict") is not None,
+    }
+
+
+def input_methods(table):
+    """The input methods the material is checked against, in the order the
+    README names them."""
+    ibus = IbusIme()
+    return [RimeIme(table), ibus, ibus.with_mode(IbusIme.SIMPLIFIED), FcitxIme()]
