@@ -414,7 +414,10 @@ def write_texts(text_dir, font):
     # A test wants at least 100 characters to type.
     texts = [t for t in texts if sum(len(l) for l in t) >= 100]
     for n, lines in enumerate(texts, 1):
-        text = "".join(l + "\r\n" for l in lines)
+        # CR LF between lines and none after the last: Enter types both
+        # characters of a break at once, and a final one would step over the
+        # position at which the typing test shows its final speed.
+        text = "\r\n".join(lines)
         missing = {ch for ch in text if ch not in "\r\n" and ord(ch) not in font}
         assert not missing, (n, missing)
         with open(os.path.join(text_dir, "%d.txt" % n), "wb") as f:
