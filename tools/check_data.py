@@ -315,12 +315,14 @@ class Checker:
             rows = self.tables.get(name, [])
             count = corpus.char_count if name == "cyz" else corpus.word_count
             ranked = corpus.top_chars(limit) if name == "cyz" else corpus.top_words(limit)
-            among = sum(r[0] in set(ranked[:top]) for r in rows)
+            most = set(ranked[:top])
+            among = sum(r[0] in most for r in rows)
             self.shares[name] = (among, len(rows), top)
             if rows and among < share * len(rows):
                 self.fault(name, "%d of %d items among the corpus' %d most frequent, "
                            "expected at least %d%%" % (among, len(rows), top, share * 100))
-            beyond = [r[0] for r in rows if r[0] not in set(ranked)]
+            ranked = set(ranked)
+            beyond = [r[0] for r in rows if r[0] not in ranked]
             for item in beyond:
                 self.fault(name, "%s is not among the corpus' %d most frequent" % (item, limit))
             last = None

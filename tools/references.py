@@ -17,6 +17,7 @@ Standard library only, besides the Debian packages named.
 import bisect
 import collections
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,8 +33,12 @@ FCITX_WBX = "/usr/share/libime/wbx.main.dict"
 WORD_LENGTHS = range(2, 5)
 
 
+_HANZI = re.compile("[\u4e00-\u9fff]+")
+
+
 def is_hanzi(text):
-    return all(0x4E00 <= ord(ch) <= 0x9FFF for ch in text)
+    """Only characters of the CJK Unified Ideographs block (U+4E00..U+9FFF)."""
+    return _HANZI.fullmatch(text) is not None
 
 
 class Corpus:
@@ -51,6 +56,7 @@ class Corpus:
                 parts = line.split()
                 if len(parts) >= 2:
                     self.words[parts[0]] = max(self.words.get(parts[0], 0), int(parts[1]))
+        self._words_ranked = self._chars_ranked = None
         self.chars = collections.Counter()
         for w, n in self.words.items():
             for ch in w:
@@ -64,14 +70,18 @@ class Corpus:
 
     def top_words(self, n):
         """The n most frequent words of two to four CJK characters."""
-        words = [w for w in self.words if len(w) in WORD_LENGTHS and is_hanzi(w)]
-        words.sort(key=lambda w: (-self.words[w], w))
-        return words[:n]
+        if self._words_ranked is None:
+            words = [w for w in self.words if len(w) in WORD_LENGTHS and is_hanzi(w)]
+            words.sort(key=lambda w: (-self.words[w], w))
+            self._words_ranked = words
+        return self._words_ranked[:n]
 
     def top_chars(self, n):
-        chars = [c for c in self.chars if is_hanzi(c)]
-        chars.sort(key=lambda c: (-self.chars[c], c))
-        return chars[:n]
+        if self._chars_ranked is None:
+            chars = [c for c in self.chars if is_hanzi(c)]
+            chars.sort(key=lambda c: (-self.chars[c], c))
+            self._chars_ranked = chars
+        return self._chars_ranked[:n]
 
 
 def t2s(texts):
