@@ -234,6 +234,9 @@ class Checker:
         def first_everywhere(text, code):
             return all(ime.is_first(text, code) for ime in imes)
 
+        def first_by_level_judges(text, code):
+            return all(ime.is_first(text, code) for ime in imes if ime.judges_level)
+
         for r in self.tables.get("kj", []) + self.tables.get("zg", []):
             # A root that is a character of the table is coded from its key.
             for ch in r[3] if len(r) == 4 else r[0]:
@@ -270,7 +273,7 @@ class Checker:
                 if not need(name, r[0], r[1]):
                     continue
                 shorter = [c for c in t.codes(r[0])
-                           if len(c) < len(r[1]) and first_everywhere(r[0], c)]
+                           if len(c) < len(r[1]) and first_by_level_judges(r[0], c)]
                 if name == "cyz" and shorter:
                     self.fault(name, "%s: %s is shorter than %s and gives it first"
                                % (r[0], min(shorter, key=len).upper(), r[1]))
@@ -359,8 +362,10 @@ class References:
     """The installed references, each read once (the data test runs many
     checks with one)."""
 
-    def __init__(self, dict_path=wubi86.RIME_DICT):
+    def __init__(self, dict_path=wubi86.RIME_DICT, live_fcitx5=True):
         self.have = references.available()
+        if not live_fcitx5:
+            del self.have["fcitx5"]
         self.table = wubi86.Table(dict_path) if os.path.exists(dict_path) else None
         self.imes = []
         if self.table is not None:
@@ -369,7 +374,9 @@ class References:
                 ibus = references.IbusIme()
                 self.imes += [ibus, ibus.with_mode(references.IbusIme.SIMPLIFIED)]
             if self.have["fcitx"]:
-                self.imes.append(references.FcitxIme())
+                self.imes.append(references.FcitxIme(live=False))
+            if self.have.get("fcitx5"):
+                self.imes.append(references.FcitxIme(live=True))
         self.corpus = references.Corpus() if self.have["jieba"] else None
         self.t2s = references.t2s if self.have["opencc"] else None
 
@@ -386,6 +393,10 @@ def run(data_dir, refs, src_dir=SRC_DIR, out=print):
     c.check_sizes(src_dir)
     c.check_font(c.texts())
     if refs.table is not None:
+        codes = [r[c.col(name, column)] for name, column in IME_TABLES.items()
+                 for r in c.tables.get(name, [])]
+        for ime in refs.imes:
+            ime.prefetch(codes)
         c.check_codes(refs.table, refs.imes)
         if refs.corpus is not None:
             c.check_corpus(refs.table, refs.corpus)

@@ -34,6 +34,8 @@ def main(argv):
     for ime in imes:
         c = check_data.Checker(data)
         c.load()
+        ime.prefetch(r[c.col(name, column)] for name, column in check_data.IME_TABLES.items()
+                     for r in c.tables.get(name, []))
         c.check_codes(refs.table, [ime])
         print("== %s" % ime.name)
         for name in check_data.IME_TABLES:

@@ -249,15 +249,19 @@ class Generator:
             if any(len(s) == 2 and code[1:] == STROKE_KEY[s[0]] + STROKE_KEY[s[1]]
                    for s in seqs):
                 continue
-            if not self.first_everywhere(ch, code):
-                continue
             out.append((ch, code))
         return out
 
     def sbm(self):
         cands = self.sbm_candidates()
         cands.sort(key=lambda r: (tuple(-x for x in self.frequency(r[0])), r[0]))
-        return [[ch, code, code[2], ZONE[code[0]], code] for ch, code in cands[:MAX_SBM]]
+        # The most frequent whose full code gives them first everywhere,
+        # asked in that order (fcitx5 answers slowly).
+        rows = []
+        for ch, code in cands:
+            if len(rows) < MAX_SBM and self.first_everywhere(ch, code):
+                rows.append([ch, code, code[2], ZONE[code[0]], code])
+        return rows
 
     # -- common and rare characters, common words --------------------------
 
@@ -265,11 +269,15 @@ class Generator:
         chars = self.by_frequency([ch for ch in self.t.by_text if self.common_char(ch)])
         rows = []
         for ch in chars:
-            first = [c for c in self.t.first_codes(ch) if self.first_everywhere(ch, c)]
-            if not first:
-                self.notes.append("cyz: %s has no code that gives it first" % ch)
+            # The level shown is that of the shortest code the tables give
+            # it first by; fcitx5 must give it first with that code too.
+            shortest = [c for c in self.t.first_codes(ch)
+                        if all(i.is_first(ch, c) for i in self.imes if i.judges_level)][:1]
+            if not shortest or not self.first_everywhere(ch, shortest[0]):
+                self.notes.append("cyz: %s has no shortest code that gives it first everywhere"
+                                  % ch)
                 continue
-            code = first[0].upper()
+            code = shortest[0].upper()
             rows.append([ch, code, ZONE[code[0]]])
             if len(rows) == COUNT_CYZ:
                 break
@@ -300,11 +308,17 @@ class Generator:
             if not self.common_char(ch) or ch in self.root_chars or ch in common:
                 continue
             code = self.t.full_code(ch)
-            if code is None or len(code) != 4 or not self.first_everywhere(ch, code):
+            if code is None or len(code) != 4:
                 continue
             cands.append(ch)
         cands.sort(key=lambda ch: (self.frequency(ch), ch))
-        rare = self.by_frequency(cands[:COUNT_SPZ])
+        rare = []
+        for ch in cands:
+            if len(rare) == COUNT_SPZ:
+                break
+            if self.first_everywhere(ch, self.t.full_code(ch)):
+                rare.append(ch)
+        rare = self.by_frequency(rare)
         rows = []
         for ch in rare:
             code = self.t.full_code(ch).upper()

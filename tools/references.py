@@ -10,7 +10,8 @@ Shared by gen_data.py and check_data.py:
   candidates does this code give, in order": the rime Wubi 86 table
   (`RimeIme`), ibus-table's wubi-jidian86 in its default and in its
   simplified-only mode (`IbusIme`, ordered by ibus-table's own code), and
-  fcitx5's Wubi 86 table (`FcitxIme`, dumped with libime_tabledict).
+  fcitx5's Wubi 86 table (`FcitxIme`: a running fcitx5, or the table's
+  order as libime_tabledict dumps it).
 
 Standard library only, besides the Debian packages named.
 """
@@ -98,11 +99,19 @@ def t2s(texts):
 
 class Ime:
     """An input method's candidate lists: `candidates(code)` is what typing
-    `code` (lower case) offers, first candidate first."""
+    `code` (lower case) offers, first candidate first.
+
+    `judges_level`: a common character's level is the length of the
+    shortest code that gives it first in the tables that judge it (rime's
+    and ibus-table's); the others must then give it first with that code."""
     name = ""
+    judges_level = True
 
     def candidates(self, code):
         raise NotImplementedError
+
+    def prefetch(self, codes):
+        """Asks for many codes at once where that is faster."""
 
     def is_first(self, text, code):
         cands = self.candidates(code.lower())
@@ -217,29 +226,83 @@ class IbusIme(Ime):
 
 
 class FcitxIme(Ime):
-    """fcitx5's Wubi 86 table (wbx), as libime_tabledict dumps it.
+    """fcitx5's Wubi 86 table (wbx).
 
-    The phrases of a code are listed in the table's own order, the order a
-    learner with no typing history sees them in (OrderPolicy=Freq orders by
-    what the user has typed, and a fresh user has typed nothing)."""
-    name = "fcitx5 wbx"
+    live: the candidates a real fcitx5 shows for the code, asked through
+    fcitx5_probe.py (a private fcitx5 for a new user: no typing history).
+    For codes of three and four letters fcitx5 orders the candidates by its
+    language model (OrderPolicy=Freq), so only a running fcitx5 tells the
+    order; `prefetch` asks many codes at once over several fcitx5 processes.
 
-    def __init__(self, path=FCITX_WBX):
+    Not live: the phrases of the code in the table's own order, as
+    libime_tabledict dumps it.  That is fcitx5's order for codes of up to two
+    letters (NoSortInputLength=2) and a stand-in for longer ones, used by the
+    checker's own test, which must run in seconds."""
+
+    judges_level = False
+    PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fcitx5_probe.py")
+    SHARDS = 4
+
+    def __init__(self, live=True, path=FCITX_WBX):
+        self.live = live
+        self.name = "fcitx5 wbx" if live else "fcitx5 wbx (table order)"
+        self.cache = {}
+        self.session = None
+        if live:
+            return
         with tempfile.TemporaryDirectory() as scratch:
             dump = os.path.join(scratch, "wbx.txt")
             subprocess.run(["libime_tabledict", "-d", path, dump], check=True,
                            capture_output=True)
             with open(dump, encoding="utf-8") as f:
                 lines = f.read().split("\n")
-        self.by_code = collections.defaultdict(list)
         data = lines.index("[Data]")
         for line in lines[data + 1:]:
             code, _, text = line.partition(" ")
             if text and code.isalpha():
-                self.by_code[code].append(text)
+                self.cache.setdefault(code, []).append(text)
+
+    @staticmethod
+    def _parse(line):
+        code, shown, committed = (line.rstrip("\n").split("\t") + ["", ""])[:3]
+        # A code with one candidate commits it at its fourth letter.
+        return code, shown.split() or committed.split()
+
+    def _start(self):
+        p = subprocess.Popen(["/usr/bin/python3", self.PROBE], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, text=True)
+        if p.stdout.readline() != "ready\n":
+            raise RuntimeError("fcitx5_probe.py did not start")
+        return p
+
+    def prefetch(self, codes):
+        codes = sorted({c.lower() for c in codes} - set(self.cache))
+        if not self.live or not codes:
+            return
+        shards = [codes[i::self.SHARDS] for i in range(self.SHARDS) if codes[i::self.SHARDS]]
+        procs = [self._start() for _ in shards]
+        for p, shard in zip(procs, shards):
+            p.stdin.write("".join(c + "\n" for c in shard))
+            p.stdin.close()
+        for p in procs:
+            for line in p.stdout:
+                code, cands = self._parse(line)
+                self.cache[code] = cands
+            if p.wait() != 0:
+                raise RuntimeError("fcitx5_probe.py failed")
 
     def candidates(self, code):
-        return self.by_code.get(code, [])
+        if code not in self.cache:
+            if not self.live:
+                return []
+            if self.session is None:
+                self.session = self._start()
+            self.session.stdin.write(code + "\n")
+            self.session.stdin.flush()
+            got, cands = self._parse(self.session.stdout.readline())
+            assert got == code, (got, code)
+            self.cache[code] = cands
+        return self.cache[code]
 
 
 def available():
@@ -249,11 +312,17 @@ def available():
         "opencc": shutil.which("opencc") is not None,
         "ibus": os.path.exists(IBUS_JIDIAN) and os.path.isdir(IBUS_ENGINE),
         "fcitx": os.path.exists(FCITX_WBX) and shutil.which("libime_tabledict") is not None,
+        "fcitx5": all(shutil.which(t) for t in ("fcitx5", "dbus-daemon"))
+        and os.path.exists("/usr/share/fcitx5/inputmethod/wbx.conf")
+        and subprocess.run(["/usr/bin/python3", "-c", "from gi.repository import Gio"],
+                           capture_output=True).returncode == 0,
     }
 
 
 def input_methods(table):
-    """The input methods the material is checked against, in the order the
-    README names them."""
+    """The input methods the material is made for: rime's table, ibus-table
+    in both modes, fcitx5 in the table's order and as it runs (last, since
+    asking it is the slowest)."""
     ibus = IbusIme()
-    return [RimeIme(table), ibus, ibus.with_mode(IbusIme.SIMPLIFIED), FcitxIme()]
+    return [RimeIme(table), ibus, ibus.with_mode(IbusIme.SIMPLIFIED), FcitxIme(live=False),
+            FcitxIme(live=True)]

@@ -137,7 +137,7 @@ DAMAGE = [
     ("traditional form typed in simplified-only mode", set_row("cyz", 5, ["後", "TXT", "31"]),
      "後 TXT: not the first candidate in ibus wubi-jidian86 (simplified only)"),
     ("rare character after words on its full code", add_row("spz", ["觌", "FNUQ", "FNUQ", "12"]),
-     "觌 FNUQ: not the first candidate in fcitx5 wbx"),
+     "觌 FNUQ: not the first candidate in fcitx5 wbx (table order)"),
     ("root the simplified-only mode does not offer", add_row("czzg", ["幺", "XNNY", "55"]),
      "not on the candidate list in ibus wubi-jidian86 (simplified only)"),
 ]
@@ -147,7 +147,9 @@ def main(argv):
     src = argv[1]
     sys.path.insert(0, os.path.join(src, "tools"))
     import check_data  # noqa: E402
-    refs = check_data.References()
+    # fcitx5 itself takes a minute's CPU for the shipped codes; the data
+    # check asks it, and this test of the checker takes fcitx5's table order.
+    refs = check_data.References(live_fcitx5=False)
     if refs.table is None or refs.missing():
         print("not installed: %s" % (", ".join(refs.missing()) or refs.table))
         return 77
