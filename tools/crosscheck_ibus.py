@@ -27,10 +27,7 @@ def main(argv):
     imes = list(refs.imes)
     if os.path.exists(HAIFENG):
         haifeng = references.IbusIme(path=HAIFENG)
-        simplified = haifeng.with_mode(references.IbusIme.SIMPLIFIED)
-        haifeng.name = haifeng.name.replace("wubi-jidian86", "wubi-haifeng86")
-        simplified.name = simplified.name.replace("wubi-jidian86", "wubi-haifeng86")
-        imes += [haifeng, simplified]
+        imes += [haifeng, haifeng.with_mode(references.IbusIme.SIMPLIFIED)]
     for ime in imes:
         c = check_data.Checker(data)
         c.load()

@@ -141,12 +141,19 @@ class RimeIme(Ime):
 def _import_ibus_table(scratch):
     """ibus-table's own modules.  Their import sets up ibus-table's user
     directories; those go into `scratch`, not the user's home."""
-    os.environ["IBUS_TABLE_DATA_HOME"] = scratch
-    os.environ["IBUS_TABLE_CACHE_HOME"] = scratch
+    saved = {k: os.environ.get(k) for k in ("IBUS_TABLE_DATA_HOME", "IBUS_TABLE_CACHE_HOME")}
+    os.environ.update(dict.fromkeys(saved, scratch))
     if IBUS_ENGINE not in sys.path:
         sys.path.insert(0, IBUS_ENGINE)
-    import chinese_variants  # noqa: E402
-    import tabsqlitedb  # noqa: E402
+    try:
+        import chinese_variants  # noqa: E402
+        import tabsqlitedb  # noqa: E402
+    finally:
+        for k, v in saved.items():
+            if v is None:
+                os.environ.pop(k, None)
+            else:
+                os.environ[k] = v
     return tabsqlitedb, chinese_variants
 
 
@@ -182,14 +189,15 @@ class IbusIme(Ime):
             by_code = collections.defaultdict(list)
             for r in rows:
                 by_code[r[0]].append(r)
-            shared = (db, variants, by_code, sorted(by_code))
+            shared = (db, variants, by_code, sorted(by_code),
+                      os.path.basename(path).replace(".db", ""))
         self.shared = shared
-        self.db, self.variants, self.by_code, self.codes = shared
+        self.db, self.variants, self.by_code, self.codes, table = shared
         if mode is None:
             mode = self.db.get_chinese_mode()
         self.mode = mode
-        self.name = "ibus wubi-jidian86 (%s)" % (
-            "simplified only" if mode == self.SIMPLIFIED else "default mode")
+        self.name = "ibus %s (%s)" % (
+            table, "simplified only" if mode == self.SIMPLIFIED else "default mode")
         self.cache = {}
 
     def with_mode(self, mode):
