@@ -4,11 +4,13 @@
 // folder with fixture workbooks under the names the drills read, and a
 // registry over both.
 
+#include "drills/engine/drill.h"
 #include "drills/engine/random.h"
 #include "shell/registry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -93,5 +95,23 @@ struct Tutor {
         forms.onReport = [this](const QString& message) { reports << message; };
     }
 };
+
+// The items that Enter can bring up: Enter pressed once for each of a sweep
+// of random numbers finer than the pool, the item shown each time.
+inline QSet<QString> itemsDrawn(ScriptedRandom& random, DrillForm& form)
+{
+    constexpr int steps = 2048;
+    std::vector<float> sweep;
+    for (int i = 0; i < steps; ++i)
+        sweep.push_back((float(i) + 0.5f) / float(steps));
+    random.script(sweep);
+    QSet<QString> drawn;
+    for (int i = 0; i < steps; ++i) {
+        int enter = 13;
+        form.Text1_KeyDown(enter, 0);
+        drawn.insert(form.ui->Label1->caption());
+    }
+    return drawn;
+}
 
 } // namespace qhjx::test

@@ -10,6 +10,7 @@
 #include "drills/codes/sub13.h"
 #include "drills/codes/sub9.h"
 #include "drills/engine/rhymes.h"
+#include "drills/engine/workbook.h"
 #include "drills/roots/sub1.h"
 #include "shell/tot1.h"
 
@@ -200,6 +201,9 @@ private slots:
     void form2ClampsAtEveryTick_data();
     void form2ClampsAtEveryTick();
     void form2IdentificationCodeHiddenForTheVisit();
+
+    void shippedPoolsKeepTheirItems_data();
+    void shippedPoolsKeepTheirItems();
 };
 
 void TestCodes::activation_data()
@@ -457,15 +461,23 @@ void TestCodes::returnToMenu_data()
     QTest::addColumn<bool>("countersZeroed");
     QTest::addColumn<int>("itemCount");       // after the return
     QTest::addColumn<QStringList>("hidden");  // other windows hidden (loaded hidden)
-    QTest::newRow("sub9: hidden") << int(JMZ) << true << true << 3 << QStringList();
-    QTest::newRow("sub10: unloaded, loaded again hidden") << int(CZZG) << true << true << 0 << QStringList();
-    QTest::newRow("sub11: hidden, with sub1 and sub9") << int(YJJM) << true << true << 3
-                                                        << QStringList{"sub1", "sub9"};
-    QTest::newRow("sub13: hidden, with sub9") << int(ERJJM) << true << true << 3 << QStringList{"sub9"};
-    QTest::newRow("Form2: closed, pool emptied") << int(SBM) << false << false << 0 << QStringList();
+    QTest::addColumn<bool>("titleBar");       // closed from the title bar instead
+    for (const bool titleBar : {false, true}) {
+        const char* how = titleBar ? "title-bar close" : "menu";
+        QTest::addRow("sub9 %s: hidden", how) << int(JMZ) << true << true << 3 << QStringList() << titleBar;
+        QTest::addRow("sub10 %s: unloaded, loaded again hidden", how)
+            << int(CZZG) << true << true << 0 << QStringList() << titleBar;
+        QTest::addRow("sub11 %s: hidden, with sub1 and sub9", how)
+            << int(YJJM) << true << true << 3 << QStringList{"sub1", "sub9"} << titleBar;
+        QTest::addRow("sub13 %s: hidden, with sub9", how)
+            << int(ERJJM) << true << true << 3 << QStringList{"sub9"} << titleBar;
+        QTest::addRow("Form2 %s: closed, pool emptied", how)
+            << int(SBM) << false << false << 0 << QStringList() << titleBar;
+    }
 }
 
-// "返回主菜单" on a sheet read whole by one load, then the next visit.
+// "返回主菜单" on a sheet read whole by one load, then the next visit; the
+// title-bar close takes the same steps.
 void TestCodes::returnToMenu()
 {
     QFETCH(int, drill);
@@ -473,6 +485,7 @@ void TestCodes::returnToMenu()
     QFETCH(bool, countersZeroed);
     QFETCH(int, itemCount);
     QFETCH(QStringList, hidden);
+    QFETCH(bool, titleBar);
     const Drill& d = drills[drill];
     Tutor tutor;
     tutor.random.script({0.5f});
@@ -482,7 +495,10 @@ void TestCodes::returnToMenu()
     form.tickCount = 50;
     form.rightCount = 4;
 
-    d.returnToMenu(tutor.forms);
+    if (titleBar)
+        form.window()->close();
+    else
+        d.returnToMenu(tutor.forms);
     QVERIFY(tutor.forms.tot1().isVisible());
     QCOMPARE(form.isLoaded(), staysLoaded);
     QVERIFY(!form.isVisible());
@@ -567,9 +583,9 @@ void TestCodes::sub10DrawsAndClampsAtEveryKey()
     checkHints(w, form.itemKey(7));
 }
 
-// A later activation on a sheet longer than one load reads on into slots 0
-// upwards; itemCount then passes 30 and is clamped, and the draws keep to
-// the slots that hold rows.
+// A later activation on a sheet longer than one load reads on into the free
+// slots; itemCount then passes 30 and is clamped, and the draws keep to the
+// slots that hold rows.
 void TestCodes::sub10ClampsAfterLoad()
 {
     Tutor tutor;
@@ -577,9 +593,10 @@ void TestCodes::sub10ClampsAfterLoad()
     DrillForm& form = open(tutor, drills[CZZG]);
     QCOMPARE(form.itemCount, 24);
     tutor.random.script({0.0f});
-    drills[CZZG].activate(tutor.forms);   // rows 25 to 30 into slots 0 to 5: 30, no clamp
+    drills[CZZG].activate(tutor.forms);   // rows 25 to 30 into slots 24 to 29: 30, no clamp
     QCOMPARE(form.itemCount, 30);
-    QCOMPARE(form.itemChar(0), items().cell(24, QStringLiteral("成字字根")));
+    for (int slot = 0; slot < 30; ++slot)
+        QCOMPARE(form.itemChar(slot), items().cell(slot, QStringLiteral("成字字根")));
     tutor.random.script({0.5f, 0.5f});
     form.itemCount = 25;
     drills[CZZG].activate(tutor.forms);   // at the end of data: nothing read
@@ -677,6 +694,68 @@ void TestCodes::form2IdentificationCodeHiddenForTheVisit()
     DrillForm& again = open(tutor, drills[SBM]);
     QVERIFY(again.ui->Label10->shown());
     QCOMPARE(again.ui->Label10->caption(), items().cell(1, idCode));
+}
+
+void TestCodes::shippedPoolsKeepTheirItems_data()
+{
+    QTest::addColumn<int>("drill");
+    QTest::addColumn<int>("afterReopen");       // items drawn from after a title-bar close and a reopen
+    QTest::addColumn<int>("afterTwoVisits");    // after two activations in one visit
+    // jmz.xls and yjjm.xls hold the 25 keys, read 24 at a time; sub10 reads
+    // 24 of czzg.xls's 86 rows a time and, with 48 read, its clamp at 30
+    // takes the whole part of 30 × x (x = 0.99 here); sub13 and Form2 read
+    // their sheets whole.
+    QTest::newRow("sub9") << int(JMZ) << 25 << 25;
+    QTest::newRow("sub10") << int(CZZG) << 24 << 29;
+    QTest::newRow("sub11") << int(YJJM) << 25 << 25;
+    QTest::newRow("sub13") << int(ERJJM) << 616 << 616;
+    QTest::newRow("Form2") << int(SBM) << 390 << 390;
+}
+
+// The shipped material: how many of a sheet's items the draws reach after
+// the learner closed the drill from its title bar and opened it again, and
+// after a second activation in one visit. Every item drawn is a row of the
+// sheet.
+void TestCodes::shippedPoolsKeepTheirItems()
+{
+    QFETCH(int, drill);
+    QFETCH(int, afterReopen);
+    QFETCH(int, afterTwoVisits);
+    const Drill& d = drills[drill];
+    const WorkbookSheet sheet =
+        readWorksheet(QDir(QStringLiteral(QHJX_DATA_DIR)).filePath(QLatin1String(d.workbook)), QStringLiteral("Sheet1"));
+    QVERIFY(sheet.error == WorkbookError::None && !sheet.rows.empty());
+    const qsizetype column = sheet.rows[0].indexOf(QString::fromUtf8(d.itemColumn));
+    QVERIFY(column >= 0);
+    QSet<QString> rows;
+    for (std::size_t r = 1; r < sheet.rows.size(); ++r)
+        rows.insert(trimmedRight(sheet.rows[r].value(column)).toString());
+
+    for (const bool closing : {true, false}) {
+        test::ScriptedRandom random;
+        Registry forms(QStringLiteral(QHJX_DATA_DIR), random);
+        forms.onEnd = [] {};
+        DrillForm& form = d.form(forms);
+        const auto activate = [&] {
+            form.load();
+            form.ui->Timer1->stop();
+            random.script({0.99f});   // a clamp's number
+            d.activate(forms);
+        };
+        activate();
+        if (closing) {
+            form.window()->close();
+            QVERIFY(forms.tot1().isVisible());
+            QVERIFY(!form.isVisible());
+        }
+        activate();
+        const QSet<QString> drawn = test::itemsDrawn(random, form);
+        for (const QString& item : drawn)
+            QVERIFY2(rows.contains(trimmedRight(item).toString()), qPrintable(item));
+        qInfo("%s, %s: %lld items drawn from", d.name, closing ? "closed and reopened" : "activated twice",
+              qlonglong(drawn.size()));
+        QCOMPARE(drawn.size(), closing ? afterReopen : afterTwoVisits);
+    }
 }
 
 QTEST_MAIN(TestCodes)

@@ -8,6 +8,7 @@
 #include "drilltest.h"
 #include "shell/registry.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -85,22 +86,54 @@ private slots:
         QCOMPARE(drill->itemCount, 24);
         QCOMPARE(drill->itemKey(23), QStringLiteral("R24"));
         QCOMPARE(drill->ui->Label2->caption(), QStringLiteral("R25"));   // the row the cursor stands at
-        // A later load reads on from there into slots 0 upwards.
+        // A later load reads on from there, into the slots no load has
+        // written first (24 to 30), then from slot 0 over the oldest rows.
         drill->ui->Label1->setCaption(QStringLiteral("drawn"));
         drill->LoadItemPool(23);
         QCOMPARE(drill->itemCount, 40);
-        QCOMPARE(drill->itemKey(0), QStringLiteral("R25"));
-        QCOMPARE(drill->itemChar(0), QStringLiteral("纟"));   // the row itself, not the caption on show
-        QCOMPARE(drill->itemKey(15), QStringLiteral("R40"));
-        QCOMPARE(drill->itemKey(16), QStringLiteral("R17"));   // never cleared
+        QCOMPARE(drill->itemKey(24), QStringLiteral("R25"));
+        QCOMPARE(drill->itemChar(24), QStringLiteral("纟"));   // the row itself, not the caption on show
+        QCOMPARE(drill->itemKey(30), QStringLiteral("R31"));
+        QCOMPARE(drill->itemKey(0), QStringLiteral("R32"));
+        QCOMPARE(drill->itemKey(8), QStringLiteral("R40"));
+        QCOMPARE(drill->itemKey(9), QStringLiteral("R10"));   // never cleared
         // At the end of data the bound controls keep the last row read.
         QCOMPARE(drill->ui->Label2->caption(), QStringLiteral("R40"));
         drill->LoadItemPool(23);
         QCOMPARE(drill->itemCount, 40);
-        // Loaded afresh, the workbook is read from its first row again.
+        // Loaded afresh, the workbook is read from its first row again, into
+        // slot 0 onwards; with every slot written, a later load starts at 0.
         drill->unload();
         drill->load();
         QCOMPARE(drill->ui->Label2->caption(), QStringLiteral("R1"));
+        drill->LoadItemPool(23);
+        QCOMPARE(drill->itemKey(0), QStringLiteral("R1"));
+        QCOMPARE(drill->itemKey(23), QStringLiteral("R24"));
+        QCOMPARE(drill->itemKey(24), QStringLiteral("R25"));   // kept from before
+        drill->LoadItemPool(6);   // rows 25 to 31 into 24 to 30: every slot written since the load
+        drill->LoadItemPool(2);
+        QCOMPARE(drill->itemKey(0), QStringLiteral("R32"));
+        QCOMPARE(drill->itemKey(2), QStringLiteral("R34"));
+        QCOMPARE(drill->itemKey(3), QStringLiteral("R4"));
+    }
+
+    // A sheet one row longer than a load (the shipped 25-key sheets read 24
+    // rows at a time): the second load puts the 25th row in the free slot 24,
+    // and the draws reach every one of the 25 items.
+    void secondLoadKeepsEveryRow()
+    {
+        open("engine_rows25");
+        drill->LoadItemPool(23);
+        drill->LoadItemPool(23);
+        QCOMPARE(drill->itemCount, 25);
+        QSet<QString> drawn;
+        for (int i = 0; i < 25; ++i) {
+            random.script({(float(i) + 0.5f) / 25.0f});
+            drawn.insert(drill->itemKey(drill->drawSlot()));
+        }
+        QCOMPARE(drawn.size(), 25);
+        QVERIFY(drawn.contains(QStringLiteral("R1")));
+        QVERIFY(drawn.contains(QStringLiteral("R25")));
     }
 
     void emptySheetLoadsNothing()
@@ -145,19 +178,19 @@ private slots:
         QCOMPARE(drill->drawSlot(), 0);
         QCOMPARE(drill->drawSlot(), 12);
         QCOMPARE(drill->drawSlot(), 23);
-        // A second batch brings itemCount to 40 over 24 filled slots: the
-        // draws still land within them.
+        // A second batch brings itemCount to 40 over the 31 slots, all filled:
+        // the draws still land within them.
         drill->LoadItemPool(23);
         random.script({0.99999994f});
-        QCOMPARE(drill->drawSlot(), 23);
+        QCOMPARE(drill->drawSlot(), 30);
         // ShowRandomItem reseeds, then shows the drawn slot in every pooled control.
-        random.script({0.5f});
+        random.script({0.5f});   // slot 15 of 31
         const int reseeds = random.reseeds;
         drill->ShowRandomItem();
         QCOMPARE(random.reseeds, reseeds + 1);
-        QCOMPARE(drill->ui->Label1->caption(), drill->itemChar(12));
-        QCOMPARE(drill->ui->Label2->caption(), drill->itemKey(12));
-        QCOMPARE(drill->ui->Text2->caption(), drill->pool(2, 12));
+        QCOMPARE(drill->ui->Label1->caption(), drill->itemChar(15));
+        QCOMPARE(drill->ui->Label2->caption(), drill->itemKey(15));
+        QCOMPARE(drill->ui->Text2->caption(), drill->pool(2, 15));
     }
 
     void speed_data()

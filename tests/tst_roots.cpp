@@ -355,7 +355,8 @@ void TestRoots::sub8Speed()
 void TestRoots::sub8ReactivationReadsOnAndClamps()
 {
     // Switching to the main window and back re-activates sub8: the load reads
-    // rows 165 to 170 into slots 0 to 5, and the clamp brings 170 down.
+    // rows 165 to 170, row 165 into the one free slot, 164, and the rest into
+    // slots 0 to 4; the clamp brings 170 down.
     Tutor tutor({{"zg.xls", QStringLiteral("roots_zg170")}});
     Registry& forms = tutor.forms;
     Sub8& sub8 = forms.sub8();
@@ -373,10 +374,11 @@ void TestRoots::sub8ReactivationReadsOnAndClamps()
     sub8.show();
     QVERIFY(Tutor::becomesActive(forms, sub8));
     QCOMPARE(sub8.itemCount, 41);   // the whole part of 164 × 0.25
-    QCOMPARE(sub8.itemChar(0), QStringLiteral("行165"));
-    QCOMPARE(sub8.itemChar(5), QStringLiteral("行170"));
-    QCOMPARE(sub8.itemChar(6), QStringLiteral("行7"));
-    QCOMPARE(sub8.ui->Label1->caption(), QStringLiteral("行165"));
+    QCOMPARE(sub8.itemChar(164), QStringLiteral("行165"));
+    QCOMPARE(sub8.itemChar(0), QStringLiteral("行166"));
+    QCOMPARE(sub8.itemChar(4), QStringLiteral("行170"));
+    QCOMPARE(sub8.itemChar(5), QStringLiteral("行6"));
+    QCOMPARE(sub8.ui->Label1->caption(), QStringLiteral("行166"));
     QCOMPARE(tutor.random.reseeds, 0);
 
     // A third activation reads nothing more.

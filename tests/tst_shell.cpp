@@ -17,6 +17,7 @@
 #include "shell/sub5.h"
 #include "shell/tot1.h"
 #include "typing_test/form1.h"
+#include "typing_test/text_area.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -97,6 +98,8 @@ private slots:
     {
         QVERIFY(dataDir.isValid());
         installWorkbooks(dataDir.path());
+        QFile text(dataDir.filePath(QStringLiteral("1.txt")));
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("abc") == 3);
     }
     void init()
     {
@@ -232,16 +235,20 @@ private slots:
         QTest::addColumn<int>("ticks");           // tickCount, rightCount, itemCount after, -1: kept
         QTest::addColumn<int>("rights");
         QTest::addColumn<int>("items");
-        QTest::newRow("sub1") << "QHKJ" << "sub1" << "men1" << true << "sub2" << 0 << 0 << 0;
-        QTest::newRow("sub8") << "menu1" << "sub8" << "return8" << false << "sub1 sub2" << 0 << 0 << 0;
-        QTest::newRow("sub9") << "JMZ" << "sub9" << "menu2" << true << "" << 0 << 0 << -1;
-        QTest::newRow("sub10") << "CZZG" << "sub10" << "menu2" << true << "" << 0 << 0 << 0;
-        QTest::newRow("sub11") << "YJJM" << "sub11" << "menu2" << true << "sub1 sub9" << 0 << 0 << -1;
-        QTest::newRow("sub13") << "erjjm" << "sub13" << "menu2" << true << "sub9" << 0 << 0 << -1;
-        QTest::newRow("Form2") << "sbm" << "Form2" << "menu" << false << "" << -1 << -1 << 0;
-        QTest::newRow("sub2") << "menu2" << "sub2" << "menu2" << false << "" << 0 << 0 << 0;
-        QTest::newRow("sub4") << "menu3" << "sub4" << "men4" << true << "sub1 sub2" << 0 << 0 << 0;
-        QTest::newRow("sub12") << "menu6" << "sub12" << "menu2" << false << "" << 0 << 0 << 0;
+        QTest::addColumn<bool>("titleBar");       // closed from the title bar instead
+        for (const bool titleBar : {false, true}) {
+            const char* how = titleBar ? "title-bar close" : "menu";
+            QTest::addRow("sub1 %s", how) << "QHKJ" << "sub1" << "men1" << true << "sub2" << 0 << 0 << 0 << titleBar;
+            QTest::addRow("sub8 %s", how) << "menu1" << "sub8" << "return8" << false << "sub1 sub2" << 0 << 0 << 0 << titleBar;
+            QTest::addRow("sub9 %s", how) << "JMZ" << "sub9" << "menu2" << true << "" << 0 << 0 << -1 << titleBar;
+            QTest::addRow("sub10 %s", how) << "CZZG" << "sub10" << "menu2" << true << "" << 0 << 0 << 0 << titleBar;
+            QTest::addRow("sub11 %s", how) << "YJJM" << "sub11" << "menu2" << true << "sub1 sub9" << 0 << 0 << -1 << titleBar;
+            QTest::addRow("sub13 %s", how) << "erjjm" << "sub13" << "menu2" << true << "sub9" << 0 << 0 << -1 << titleBar;
+            QTest::addRow("Form2 %s", how) << "sbm" << "Form2" << "menu" << false << "" << -1 << -1 << 0 << titleBar;
+            QTest::addRow("sub2 %s", how) << "menu2" << "sub2" << "menu2" << false << "" << 0 << 0 << 0 << titleBar;
+            QTest::addRow("sub4 %s", how) << "menu3" << "sub4" << "men4" << true << "sub1 sub2" << 0 << 0 << 0 << titleBar;
+            QTest::addRow("sub12 %s", how) << "menu6" << "sub12" << "menu2" << false << "" << 0 << 0 << 0 << titleBar;
+        }
     }
     void returnItems()
     {
@@ -253,6 +260,7 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(int, rights);
         QFETCH(int, items);
+        QFETCH(bool, titleBar);
         startProgram();
         choose(forms->tot1(), open);
         DrillForm* form = nullptr;
@@ -264,7 +272,10 @@ private slots:
         form->tickCount = 11;
         form->rightCount = 12;
         form->itemCount = 13;
-        choose(*form, item);
+        if (titleBar)
+            form->window()->close();
+        else
+            choose(*form, item);
         QCOMPARE(form->isLoaded(), stillLoaded);
         QVERIFY(!form->isVisible());
         QVERIFY(forms->tot1().isVisible());
@@ -278,27 +289,86 @@ private slots:
         QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&forms->tot1()));
     }
 
+    // "返回主菜单" of the test, chosen or as the title-bar close.
+    void typingTestReturnKeepsItLoaded_data()
+    {
+        QTest::addColumn<bool>("titleBar");
+        QTest::newRow("menu") << false;
+        QTest::newRow("title-bar close") << true;
+    }
     void typingTestReturnKeepsItLoaded()
     {
+        QFETCH(bool, titleBar);
         startProgram();
         choose(forms->tot1(), QStringLiteral("cs"));
         forms->form1().elapsedSeconds = 9;
-        choose(forms->form1(), QStringLiteral("csfh"));
+        forms->form1().textFileNumber = 2;
+        if (titleBar)
+            forms->form1().window()->close();
+        else
+            choose(forms->form1(), QStringLiteral("csfh"));
         QVERIFY(forms->form1().isLoaded());
         QVERIFY(!forms->form1().isVisible());
+        QVERIFY(forms->tot1().isVisible());
         QCOMPARE(forms->form1().elapsedSeconds, 0);
+        QCOMPARE(forms->form1().textFileNumber, 2);
+        QVERIFY(!forms->ended());
     }
 
+    // The help window and the main window close as any window does: unloaded,
+    // and the program ends once no window is left on screen. A drill's close
+    // is its way back to the main menu (returnItems).
     void closingTheLastVisibleWindowEnds()
     {
         startProgram();
-        choose(forms->tot1(), QStringLiteral("menu2"));   // sub1, sub4, sub5 loaded hidden
-        QVERIFY(forms->sub2().isVisible());
+        choose(forms->tot1(), QStringLiteral("menu4"));   // sub1, sub2, sub4 loaded hidden
+        QVERIFY(forms->sub5().isVisible());
+        forms->sub5().window()->close();
+        QVERIFY(!forms->sub5().isLoaded());
+        QVERIFY(!forms->ended());
+        choose(forms->tot1(), QStringLiteral("menu2"));
         forms->sub2().window()->close();
         QVERIFY(!forms->sub2().isLoaded());
+        QVERIFY(forms->tot1().isVisible());
         QVERIFY(!forms->ended());
         forms->tot1().window()->close();
+        QVERIFY(!forms->tot1().isLoaded());
         QVERIFY(forms->ended());
+    }
+
+    // Enter and the keypad Enter press the focused button as Space does.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto press = [&](QWidget* w) {
+            QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        forms->start().show();
+        auto* start = forms->start().window()->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QVERIFY(start);
+        press(start);
+        QVERIFY(!forms->start().isLoaded());
+        QVERIFY(forms->tot1().isVisible());
+
+        choose(forms->tot1(), QStringLiteral("cs"));
+        Form1& test = forms->form1();
+        press(test.ui->Command1);   // "开始测试": the first text, the answer box focused
+        QCOMPARE(test.textFileNumber, 1);
+        QVERIFY(test.sourceLength > 0);
+        test.ui->Text2->setText(test.ui->Text1->text().left(1));
+        test.ui->Label5->setCaption(QString());
+        press(test.ui->Command2);   // "正确率"
+        QCOMPARE(test.matchCount, 1);
+        QVERIFY(test.ui->Label5->caption().endsWith(u'%'));
     }
 
     void brokenWorkbookIsToldAndTheDrillDoesNotOpen()

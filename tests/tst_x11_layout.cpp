@@ -534,6 +534,53 @@ private slots:
         if (window != QLatin1String("tot1"))
             form.hide();
     }
+
+    // The main window's twenty items stand in one row of its menu bar, none
+    // in the overflow menu, at the 800 × 600 the pictures are made for and
+    // on a larger screen; the spacers keep "帮助" apart at the end.
+    void mainMenuInOneRow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    }
+
+    void mainMenuInOneRow()
+    {
+        QFETCH(QSize, size);
+        Form& tot1 = forms->tot1();
+        tot1.show();
+        auto* main = static_cast<QMainWindow*>(tot1.window());
+        main->setGeometry(QRect(main->screen()->availableGeometry().topLeft(), size));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QTRY_COMPARE(main->width(), size.width());
+        QMenuBar* bar = main->menuBar();
+        if (QLayout* layout = main->layout())
+            layout->activate();
+        const QList<QAction*> items = bar->actions();
+        QCOMPARE(items.size(), qsizetype(20));
+        QStringList problems;
+        QRect previous;
+        for (QAction* item : items) {
+            const QRect at = bar->actionGeometry(item);
+            const QString name = shown(item->text()) + QLatin1Char(' ') + item->objectName();
+            if (at.isEmpty() || !bar->rect().contains(at))
+                problems << QStringLiteral("%1 not in the bar: (%2, %3) %4 x %5")
+                                .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+            else if (!previous.isNull() && (at.top() != previous.top() || at.left() < previous.right()))
+                problems << QStringLiteral("%1 not in the row after the item before it").arg(name);
+            previous = at;
+        }
+        const auto* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        if (overflow && overflow->isVisible())
+            problems << QStringLiteral("the overflow button is shown");
+        // Seven blanks between "退出" and "帮助".
+        const int gap = bar->actionGeometry(items[19]).left() - bar->actionGeometry(items[11]).right();
+        if (gap < 7 * 8)
+            problems << QStringLiteral("帮助 only %1 px after 退出").arg(gap);
+        save(main->grab(), QStringLiteral("tot1-%1x%2.png").arg(size.width()).arg(size.height()));
+        QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(LayoutTest)

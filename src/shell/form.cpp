@@ -99,16 +99,21 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
             forms.activated(this);
             break;
         case QEvent::Close:
-            // Closing from the title bar unloads this window only.
+            // The window goes the way its form says, not the toolkit's.
             event->ignore();
-            unload();
-            forms.closedByLearner();
+            closedFromTitleBar();
             return true;
         default:
             break;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Form::closedFromTitleBar()
+{
+    unload();
+    forms.closedByLearner();
 }
 
 void Form::activated()

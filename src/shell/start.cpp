@@ -25,10 +25,9 @@ std::unique_ptr<QWidget> Start::createWindow()
                                  ui::rect(600, 960, 3840, 1005), title);
     label1->setFocusPolicy(Qt::NoFocus);
 
-    auto* command1 = new QPushButton(QStringLiteral("开　始"), window->area());
-    command1->setObjectName(QStringLiteral("Command1"));
+    auto* command1 = ui::button(window->area(), QStringLiteral("Command1"), QStringLiteral("开　始"),
+                                ui::rect(960, 3600, 1935, 495));
     command1->setFont(ui::font(14.25, ui::Face::Li));
-    command1->setGeometry(ui::rect(960, 3600, 1935, 495));
     command1->setFocus();
     connect(command1, &QPushButton::clicked, this, &Start::Command1_Click);
     return window;

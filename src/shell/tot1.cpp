@@ -41,9 +41,11 @@ std::unique_ptr<QWidget> Tot1::createWindow()
     item("menu6", "生僻字", &Tot1::menu6_Click);
     item("cs", "测试", &Tot1::cs_Click);
     item("exit", "退出", &Tot1::exit_Click);
-    // Seven blank items set "帮助" apart at the end of the row; they do nothing.
+    // Seven blank items set "帮助" apart at the end of the row; they do
+    // nothing. Empty, each is only as wide as an item's padding, so that the
+    // twenty items stand in one row on an 800-pixel-wide screen.
     for (int i = 1; i <= 7; ++i)
-        window->addMenuItem(QStringLiteral("spacer%1").arg(i), QStringLiteral("　　"));
+        window->addMenuItem(QStringLiteral("spacer%1").arg(i), QString());
     item("menu4", "帮助", &Tot1::menu4_Click);
     return window;
 }

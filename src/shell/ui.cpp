@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -147,6 +148,16 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         emit keyDown(imeKeyCode, 0);
     composing_ = !event->preeditString().isEmpty();
     QLineEdit::inputMethodEvent(event);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect place)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(place);
+    // Outside a dialog a button takes Enter only when it is auto-default.
+    b->setAutoDefault(true);
+    return b;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 class QAction;
+class QPushButton;
 class QTimer;
 
 namespace qhjx::ui {
@@ -106,6 +107,10 @@ private:
 };
 
 constexpr int imeKeyCode = 229;
+
+// A command button at `place` (pixels, as from rect). Enter and the keypad
+// Enter press it while it holds the focus, as Space does.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect place);
 
 // The loaded window of a form: a main window with a menu bar of plain items
 // and a client area on which controls are placed in twips.

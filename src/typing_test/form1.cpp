@@ -16,14 +16,6 @@ namespace qhjx {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-}
-
 // The whole file decoded from code page 936, or nothing when it cannot be
 // opened or read. A file of 0 bytes is read as it is: an empty text.
 std::optional<QString> readText(const QString& path)
@@ -50,13 +42,13 @@ Form1Window::Form1Window()
     accuracy.align = Qt::AlignCenter;
 
     // Made in the tab order: Command1, Text1, Text2, Command2.
-    Command1 = button(a, "Command1", QStringLiteral("开始测试"), ui::rect(990, 3735, 1215, 495));
+    Command1 = ui::button(a, QStringLiteral("Command1"), QStringLiteral("开始测试"), ui::rect(990, 3735, 1215, 495));
     Text1 = new TextArea(a, QStringLiteral("Text1"), ui::rect(600, 135, 10815, 3480), 14.25);
     Text1->setReadOnly(true);
     Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1->setFocusPolicy(Qt::StrongFocus);
     Text2 = new TextArea(a, QStringLiteral("Text2"), ui::rect(585, 4365, 10815, 3525), 14.25);
-    Command2 = button(a, "Command2", QStringLiteral("正确率"), ui::rect(8730, 3735, 1185, 510));
+    Command2 = ui::button(a, QStringLiteral("Command2"), QStringLiteral("正确率"), ui::rect(8730, 3735, 1185, 510));
     setTabOrder(Command1, Text1);
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command2);

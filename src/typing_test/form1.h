@@ -56,6 +56,8 @@ public:
 protected:
     std::unique_ptr<QWidget> createWindow() override;
     void windowUnloaded() override { ui = nullptr; }
+    // The title-bar close returns to the main menu, as "返回主菜单" does.
+    void closedFromTitleBar() override { csfh_Click(); }
 };
 
 // The speed of n characters typed in s seconds (s ≥ 1): the whole part of

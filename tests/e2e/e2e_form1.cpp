@@ -34,6 +34,7 @@ class Form1E2E : public QObject {
         for (int i = 0; i < presses; ++i)
             w().Command1->click();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w().Text2), 5000);
+        QVERIFY(inputMethodReady(w().Text2));
         ime = std::make_unique<ImeRecorder>(w().Text2);
     }
 

@@ -2,6 +2,25 @@
 // its window built by the registry over a workbook of two rows, 王 (GGGG, five
 // candidates: needs a space) and 目 (HHHH, one candidate: commits at its fourth
 // key), with the draws scripted.
+//
+// codesWithoutAPause runs under each setting of the input method a learner
+// may have (ime_session.py --ime):
+//
+//   ibus               wubi-jidian86 with auto-commit on: a code with one
+//                      candidate commits at its fourth key, and the key after
+//                      a full code commits its first candidate; every
+//                      character arrives by itself.
+//   ibus-noautocommit  the same table as it ships, auto-commit off: a full
+//                      code stays in the composition and the next code is
+//                      added to it, until the space commits both as one text;
+//                      the one-character answer box keeps the first only.
+//   fcitx5             its Wubi table (wbx) as it ships: a code with one
+//                      candidate commits at its fourth key; one with more
+//                      (fghg: 士 and 埡) is committed by the next key, the
+//                      first of the next code.
+//
+// Where the setting loses answers the count is an expected failure, with the
+// reason.
 
 #include "drill_support.h"
 #include "drills/codes/sub9.h"
@@ -116,30 +135,54 @@ private slots:
         QCOMPARE(shownRhymes(w()), QStringList(4, rhymeH));
     }
 
-    // A wrong character (士, fghg) is wiped at the next tick and nothing is
-    // counted; the right code typed straight after it composes whole and counts.
+    // A wrong character (三, dggg) is wiped at the next tick and nothing is
+    // counted; the right code typed after it composes whole and counts.
     void wrongCharacterIsWipedAndTheNextCodeComposes()
     {
-        QVERIFY(typeKeys(QStringLiteral("fghg")));
-        QTRY_COMPARE_WITH_TIMEOUT(ime->texts, (QStringList{QStringLiteral("士"), QString()}), 5000);
+        const QString san = QStringLiteral("三");
+        QVERIFY(typeKeys(QStringLiteral("dggg")));
+        QTRY_COMPARE_WITH_TIMEOUT(ime->texts, (QStringList{san, QString()}), 5000);
         QCOMPARE(drill().rightCount, 0);
         QCOMPARE(w().Label1->caption(), mu);
 
         QVERIFY(typeKeys(QStringLiteral("hhhh")));
         QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
-        QCOMPARE(ime->commits, (QStringList{QStringLiteral("士"), mu}));
-        QCOMPARE(ime->texts, (QStringList{QStringLiteral("士"), QString(), mu, QString()}));
+        QCOMPARE(ime->commits, (QStringList{san, mu}));
+        QCOMPARE(ime->texts, (QStringList{san, QString(), mu, QString()}));
     }
 
-    // The same, with no pause: the wrong character's last key and the right
-    // code's first key follow 80 ms apart, so the wipe lands between them
-    // and the whole next composition runs under the 10 ms poll.
-    void wrongCharacterAndRightOneInOneRun()
+    void codesWithoutAPause_data()
     {
-        QVERIFY(typeKeys(QStringLiteral("fghghhhh")));
-        QTRY_COMPARE_WITH_TIMEOUT(drill().rightCount, 1, 5000);
-        QCOMPARE(ime->commits, (QStringList{QStringLiteral("士"), mu}));
-        QCOMPARE(ime->texts, (QStringList{QStringLiteral("士"), QString(), mu, QString()}));
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("characters");   // what the codes stand for, in order
+        QTest::addColumn<int>("right");                // how many of them the drill wants
+        QTest::newRow("a wrong code, then the right one")
+            << QStringLiteral("fghghhhh") << QStringList{QStringLiteral("士"), mu} << 1;
+        QTest::newRow("two right codes")
+            << QStringLiteral("hhhhgggg") << QStringList{mu, wang} << 2;
+    }
+    // Codes one after the other, 80 ms from key to key, and a space at the
+    // end if a code is still shown composed: the wrong character is wiped at
+    // the tick after it arrives, every right one is counted (目 is on show,
+    // 王 drawn after it).
+    void codesWithoutAPause()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, characters);
+        QFETCH(int, right);
+        QVERIFY(typeKeys(keys));
+        QVERIFY(commitWhatIsLeft(*ime, int(keys.size())));
+        QTRY_COMPARE_WITH_TIMEOUT(ime->commits.join(QString()), characters.join(QString()), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w().Text1->text(), QString(), 1000);
+        if (imeSetting() == QLatin1String("ibus-noautocommit")) {
+            QCOMPARE(ime->commits, QStringList{characters.join(QString())});
+            QEXPECT_FAIL("", "with auto-commit off both codes come as one text, of which the "
+                             "one-character answer box keeps the first character only",
+                         Abort);
+        } else {
+            QCOMPARE(ime->commits, characters);
+        }
+        QCOMPARE(drill().rightCount, right);
     }
 
     // With nothing composed, Enter passes the input method by and reaches

@@ -58,14 +58,15 @@ private slots:
         window.reset();
     }
 
-    // A code with one candidate commits at its fourth key; the box sees only
-    // input-method events, each reported as a key going down with code 229.
+    // A code with one candidate (dggg: 三, in both frameworks' tables)
+    // commits at its fourth key; the box sees only input-method events, each
+    // reported as a key going down with code 229.
     void uniqueCodeCommitsAtItsFourthKey()
     {
         QSignalSpy keyDowns(box, &ui::TextBox::keyDown);
-        QVERIFY(typeKeys(QStringLiteral("fghg")));
-        QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("士"), 5000);
-        QCOMPARE(ime->commits, QStringList{QStringLiteral("士")});
+        QVERIFY(typeKeys(QStringLiteral("dggg")));
+        QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("三"), 5000);
+        QCOMPARE(ime->commits, QStringList{QStringLiteral("三")});
         QVERIFY(!keyDowns.isEmpty());
         for (const QList<QVariant>& args : keyDowns)
             QCOMPARE(args.at(0).toInt(), ui::imeKeyCode);
@@ -89,7 +90,9 @@ private slots:
 
     // A 10 ms poll that empties a wrong character through setCaption leaves
     // the next composition whole: 士 is wiped, then 王 is composed over many
-    // ticks and arrives.
+    // ticks and arrives. fghg has one candidate in ibus's table and two in
+    // fcitx5's, so 士 comes at the fourth key under ibus and under fcitx5
+    // with the fifth, the first of the next code.
     void wipingAWrongCharacterKeepsTheNextComposition()
     {
         QTimer poll;
@@ -103,21 +106,27 @@ private slots:
 
     // The fault the poll must avoid, and proof that these tests see it:
     // writing the empty text into the empty box at every tick resets the
-    // input method, which commits the partial code's first candidate at the
-    // next tick, so each g of gggg arrives as its own 一 and 王 never comes.
+    // input method, which commits the partial code at the next tick, so
+    // gggg arrives in pieces instead of as 王 at the space. Each piece is
+    // what a reset commits for the keys since the last one (one a key, unless
+    // a tick comes late): ibus-table the first candidate (g 一, gg 五, ggg 王),
+    // fcitx5 the letters its preedit shows, which its Qt plugin commits a
+    // second time.
     void writingAnEmptyBoxBreaksTheComposition()
     {
         QTimer poll;
         pollWith(poll, QStringLiteral("王"), [this] { box->QLineEdit::setText(QString()); });
         QVERIFY(typeKeys(QStringLiteral("gggg")));
         QVERIFY(pressKey(QStringLiteral("space")));
-        // Nothing was left to compose, so the space itself reached the box
-        // (and was wiped): every key has had its effect.
-        QTRY_VERIFY2_WITH_TIMEOUT(ime->texts.size() >= 2 && ime->texts.last().isEmpty()
-                                      && ime->texts.at(ime->texts.size() - 2) == QLatin1String(" "),
-                                  qPrintable(ime->log()), 5000);
-        const QString one = QStringLiteral("一");
-        QCOMPARE(ime->commits, (QStringList{one, one, one, one}));
+        // Every key has had its effect once its release has come and no
+        // composition is left.
+        QTRY_VERIFY2_WITH_TIMEOUT(ime->releases() >= 5 && !ime->composing(), qPrintable(ime->log()), 5000);
+        const QStringList pieces = imeSetting() == QLatin1String("fcitx5")
+            ? QStringList{QStringLiteral("g"), QStringLiteral("gg"), QStringLiteral("ggg")}
+            : QStringList{QStringLiteral("一"), QStringLiteral("五"), QStringLiteral("王")};
+        QVERIFY2(ime->commits.size() >= 2, qPrintable(ime->log()));
+        for (const QString& commit : std::as_const(ime->commits))
+            QVERIFY2(pieces.contains(commit), qPrintable(ime->log()));
     }
 
     // Typing on without a pause, the fifth key commits the first candidate

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -11,21 +12,28 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qhjx::e2e {
 
 QString missingSession()
 {
     QStringList missing;
-    if (qEnvironmentVariableIsEmpty("IBUS_ADDRESS"))
-        missing << QStringLiteral("IBUS_ADDRESS");
-    if (qgetenv("QT_IM_MODULE") != "ibus")
-        missing << QStringLiteral("QT_IM_MODULE=ibus");
+    if (imeSetting().isEmpty())
+        missing << QStringLiteral("QHJX_E2E_IME");
+    if (qEnvironmentVariableIsEmpty("QT_IM_MODULE"))
+        missing << QStringLiteral("QT_IM_MODULE");
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         missing << QStringLiteral("the xcb platform");
     if (missing.isEmpty())
         return {};
     return QStringLiteral("not inside an input-method session (no %1); run through tests/e2e/ime_session.py")
         .arg(missing.join(QStringLiteral(", ")));
+}
+
+QString imeSetting()
+{
+    return qEnvironmentVariable("QHJX_E2E_IME");
 }
 
 bool xdotool(const QStringList& args, int timeoutMs)
@@ -59,6 +67,42 @@ bool xdotool(const QStringList& args, int timeoutMs)
     return true;
 }
 
+bool inputMethodReady(QWidget* box)
+{
+    if (imeSetting() != QLatin1String("fcitx5") || !box->testAttribute(Qt::WA_InputMethodEnabled))
+        return true;
+    const QString mine = QStringLiteral("program:%1 ").arg(QCoreApplication::applicationName());
+    QStringList contexts;   // this program's, as fcitx5 lists them
+    auto focusedHere = [&] {
+        QProcess query;
+        query.start(QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                     QStringLiteral("--dest=org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+                     QStringLiteral("org.fcitx.Fcitx.Controller1.DebugInfo")});
+        if (!query.waitForFinished(5000))
+            return false;
+        contexts.clear();
+        for (const QString& line : QString::fromUtf8(query.readAllStandardOutput()).split(u'\n'))
+            if (line.contains(mine))
+                contexts << line.trimmed();
+        return std::any_of(contexts.begin(), contexts.end(),
+                           [](const QString& line) { return line.endsWith(QLatin1String(" focus:1")); });
+    };
+    if (QTest::qWaitFor(focusedHere, 1000))
+        return true;
+    // Now and then fcitx5 keeps the new window's input context unfocused;
+    // the box taking the focus again (as a click in it would) focuses it.
+    qInfo("fcitx5 left the input context unfocused [%s]; focusing %s again",
+          qPrintable(contexts.join(QStringLiteral("; "))), qPrintable(box->objectName()));
+    box->clearFocus();
+    box->setFocus(Qt::OtherFocusReason);
+    if (QTest::qWaitFor(focusedHere, 4000))
+        return true;
+    qWarning("fcitx5 has no focused input context of %s: [%s]", qPrintable(QCoreApplication::applicationName()),
+             qPrintable(contexts.join(QStringLiteral("; "))));
+    return false;
+}
+
 bool focusWindow(QWidget* window, QWidget* box)
 {
     // The X server gives the focus only to a window that is mapped.
@@ -76,7 +120,7 @@ bool focusWindow(QWidget* window, QWidget* box)
                  qPrintable(window->objectName()), qPrintable(box->objectName()),
                  QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none",
                  QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
-    return focused;
+    return focused && inputMethodReady(box);
 }
 
 bool typeKeys(const QString& letters)
@@ -105,6 +149,7 @@ void ImeRecorder::clear()
     preedits.clear();
     commits.clear();
     texts.clear();
+    releases_ = 0;
 }
 
 QString ImeRecorder::log() const
@@ -128,6 +173,8 @@ bool ImeRecorder::eventFilter(QObject*, QEvent* event)
         if (!ime->commitString().isEmpty())
             commits << ime->commitString();
         composing_ = !ime->preeditString().isEmpty();
+    } else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        ++releases_;
     }
     return false;
 }
@@ -137,6 +184,17 @@ bool cancelComposition(const ImeRecorder& recorder)
     if (!recorder.composing())
         return true;
     return pressKey(QStringLiteral("Escape")) && QTest::qWaitFor([&] { return !recorder.composing(); }, 5000);
+}
+
+bool commitWhatIsLeft(const ImeRecorder& recorder, int keys)
+{
+    // A key's release reaches the box after the input method has handled
+    // the key itself, whatever it made of it.
+    if (!QTest::qWaitFor([&] { return recorder.releases() >= keys; }, 5000)) {
+        qWarning("the box saw %d of %d key releases", recorder.releases(), keys);
+        return false;
+    }
+    return !recorder.composing() || pressKey(QStringLiteral("space"));
 }
 
 } // namespace qhjx::e2e

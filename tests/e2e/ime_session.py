@@ -2,18 +2,27 @@
 """Runs one program inside a private desktop session with a real Wubi 86
 input method, then stops everything it started.
 
-    ime_session.py [--keep] [--verbose] -- PROGRAM [ARGS...]
+    ime_session.py [--ime SETTING] [--keep] [--verbose] -- PROGRAM [ARGS...]
+
+SETTING is the input method and the way a learner may have set it up:
+  ibus               ibus-table's wubi-jidian86 with auto-commit on (the
+                     default): a code with one candidate commits at its 4th key
+  ibus-noautocommit  the same table with auto-commit off, as it ships
+  fcitx5             fcitx5's Wubi table (wbx) as it ships
 
 Per run, in a fresh temporary directory:
   1. a private HOME and XDG_* folders, so that nothing learnt or cached
      carries over from one run to the next;
   2. Xvfb on a display that the server picks free itself (-displayfd);
   3. a private D-Bus session bus (dbus-daemon --nofork, its PID kept);
-  4. the ibus-table settings for wubi-jidian86, written through dconf
-     before the engine starts;
-  5. ibus-daemon, kept as a child (not daemonised: it exits with us);
-  6. the engine table:wubi-jidian86 made the global engine;
-  7. PROGRAM, with the environment that points Qt at ibus.
+  4. the input method's settings, written before it starts and read back:
+     for ibus the wubi-jidian86 keys through dconf, for fcitx5 a profile
+     whose default input method is wbx;
+  5. the input method, kept as a child (not daemonised: it exits with us):
+     ibus-daemon with table:wubi-jidian86 made the global engine, or
+     fcitx5 --replace, asked over the bus which group and methods it loaded;
+  6. PROGRAM, with the environment that points Qt at that input method and
+     QHJX_E2E_IME=SETTING.
 
 PROGRAM's exit status is ours. Every process we start gets its own process
 group, and is stopped by that group's id (its PID) at the end, on SIGINT,
@@ -22,7 +31,9 @@ Standard library only.
 """
 
 import ctypes
+import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -32,17 +43,53 @@ import time
 
 ENGINE = "table:wubi-jidian86"
 DCONF_DIR = "/org/freedesktop/ibus/engine/table/wubi-jidian86/"
-# Fixed, predictable behaviour of the table (see shared notes on the engine):
-# a code with a single candidate commits at its 4th key, simplified
-# characters only, no reordering by use, no sound.
+# Predictable behaviour of the table: simplified characters only, no
+# reordering by use, no sound; "autocommit" is the setting under test (the
+# table itself ships auto_commit false).
 DCONF_KEYS = {
-    "autocommit": "true",
     "chinesemode": "0",
     "dynamicadjust": "false",
     "errorsound": "false",
 }
-TOOLS = ("Xvfb", "dbus-daemon", "dconf", "ibus-daemon", "ibus", "xdotool")
+IBUS_AUTOCOMMIT = {"ibus": "true", "ibus-noautocommit": "false"}
 ENGINE_TABLE = "/usr/share/ibus-table/tables/wubi-jidian86.db"
+
+# fcitx5 with the profile it saves once the learner has added Wubi ("wbx")
+# after the keyboard layout in fcitx5-configtool, and its global option
+# "Active By Default" on, so that a new window types Chinese without a
+# Ctrl+Space first. Everything else, the table's own settings included,
+# stays as shipped.
+FCITX5_IM = "wbx"
+FCITX5_PROFILE = """\
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=wbx
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=wbx
+Layout=
+
+[GroupOrder]
+0=Default
+"""
+FCITX5_CONFIG = """\
+[Behavior]
+ActiveByDefault=True
+"""
+FCITX5_TABLE = "/usr/share/fcitx5/inputmethod/wbx.conf"
+FCITX5_QT_PLUGIN = "qt6/plugins/platforminputcontexts/libfcitx5platforminputcontextplugin.so"
+
+COMMON_TOOLS = ("Xvfb", "dbus-daemon", "xdotool")
+SETTINGS = {
+    "ibus": (("dconf", "ibus-daemon", "ibus"), (ENGINE_TABLE,)),
+    "ibus-noautocommit": (("dconf", "ibus-daemon", "ibus"), (ENGINE_TABLE,)),
+    "fcitx5": (("fcitx5", "dbus-send"), (FCITX5_TABLE, "/usr/lib/*/" + FCITX5_QT_PLUGIN)),
+}
 SKIPPED = 77                # CTest's skip status
 STARTUP_TIMEOUT = 20.0      # seconds for each service to come up
 STOP_GRACE = 3.0            # seconds between SIGTERM and SIGKILL
@@ -160,12 +207,13 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(r, bus, "dbus-daemon")
         self.log(f"session bus {self.env['DBUS_SESSION_BUS_ADDRESS']}")
 
-    def write_engine_settings(self):
-        for key, value in DCONF_KEYS.items():
+    def write_ibus_settings(self, setting):
+        keys = dict(DCONF_KEYS, autocommit=IBUS_AUTOCOMMIT[setting])
+        for key, value in keys.items():
             done = self.run(["dconf", "write", DCONF_DIR + key, value])
             if done.returncode != 0:
                 raise SessionError(f"dconf write {key}: {done.stderr.strip()}")
-        for key, value in DCONF_KEYS.items():
+        for key, value in keys.items():
             read = self.run(["dconf", "read", DCONF_DIR + key]).stdout.strip()
             if read != value:
                 raise SessionError(f"dconf read {key} gave {read!r}, not {value}")
@@ -189,13 +237,61 @@ class Session:
         if current != ENGINE:
             raise SessionError(f"ibus engine is {current!r}, not {ENGINE}")
         self.log(f"ibus at {self.env['IBUS_ADDRESS']}, engine {current}")
+        self.env.update({"QT_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus"})
+
+    def write_fcitx5_settings(self):
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "fcitx5")
+        os.makedirs(folder, exist_ok=True)
+        for name, text in (("profile", FCITX5_PROFILE), ("config", FCITX5_CONFIG)):
+            path = os.path.join(folder, name)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    raise SessionError(f"{path} does not read back as written")
+
+    def _dbus_call(self, dest, path, method, *args):
+        done = self.run(["dbus-send", "--session", "--print-reply", f"--dest={dest}", path, method, *args])
+        return done.stdout if done.returncode == 0 else None
+
+    def _fcitx5_call(self, method, *args):
+        return self._dbus_call("org.fcitx.Fcitx5", "/controller",
+                               f"org.fcitx.Fcitx.Controller1.{method}", *args)
+
+    def start_fcitx5(self):
+        daemon = self.start("fcitx5", ["fcitx5", "--replace"])
+        # Asked before fcitx5 owns its name, the bus would start a second
+        # fcitx5 itself (D-Bus activation): wait for the name first. Its
+        # controller then reports the profile as fcitx5 read it: the keyboard
+        # first (the state of an inactive window), wbx the default.
+        def named():
+            reply = self._dbus_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.NameHasOwner", "string:org.fcitx.Fcitx5")
+            return reply is not None and "boolean true" in reply
+
+        self._until("fcitx5 on the bus", named, daemon, "fcitx5")
+        # The reply: the group's layout, then each input method and its layout.
+        group = self._fcitx5_call("InputMethodGroupInfo", "string:Default") or ""
+        methods = re.findall(r'string "([^"]*)"', group)[1::2]
+        if methods != ["keyboard-us", FCITX5_IM]:
+            raise SessionError(f"fcitx5 loaded the input methods {methods}, not keyboard-us and {FCITX5_IM}")
+        available = self._fcitx5_call("AvailableInputMethods") or ""
+        if f'string "{FCITX5_IM}"' not in available:
+            raise SessionError(f"fcitx5 has no input method {FCITX5_IM}; see fcitx5.log")
+        self.log(f"fcitx5 running, group Default: {', '.join(methods)}")
+        self.env.update({"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx"})
+
+    def start_input_method(self, setting):
+        if setting == "fcitx5":
+            self.write_fcitx5_settings()
+            self.start_fcitx5()
+        else:
+            self.write_ibus_settings(setting)
+            self.start_ibus()
+        self.env["QHJX_E2E_IME"] = setting
 
     def run_program(self, argv):
-        self.env.update({
-            "QT_IM_MODULE": "ibus",
-            "XMODIFIERS": "@im=ibus",
-            "QT_QPA_PLATFORM": "xcb",
-        })
+        self.env["QT_QPA_PLATFORM"] = "xcb"
         proc = self.start("program", argv, stdout=sys.stdout, stderr=sys.stderr)
         return proc.wait()
 
@@ -220,7 +316,7 @@ class Session:
         self.procs.clear()
 
     def dump_logs(self):
-        for name in ("Xvfb", "dbus-daemon", "ibus-daemon"):
+        for name in ("Xvfb", "dbus-daemon", "ibus-daemon", "fcitx5"):
             path = os.path.join(self.tmp, name + ".log")
             if os.path.exists(path):
                 with open(path, "rb") as f:
@@ -253,13 +349,24 @@ def _group_alive(pgid):
     return False
 
 
+def missing_programs(setting):
+    """What of the setting's programs and files is not installed."""
+    tools, files = SETTINGS[setting]
+    missing = [tool for tool in COMMON_TOOLS + tools if shutil.which(tool) is None]
+    return missing + [path for path in files if not glob.glob(path)]
+
+
 def main(args):
     keep = verbose = False
+    setting = "ibus"
     while args and args[0] != "--":
         if args[0] == "--keep":
             keep = True
         elif args[0] == "--verbose":
             verbose = True
+        elif args[0] == "--ime" and len(args) > 1 and args[1] in SETTINGS:
+            setting = args[1]
+            args = args[1:]
         else:
             print(__doc__, file=sys.stderr)
             return 2
@@ -269,9 +376,7 @@ def main(args):
         return 2
     program = args[1:]
 
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if not os.path.exists(ENGINE_TABLE):
-        missing.append(ENGINE_TABLE)
+    missing = missing_programs(setting)
     if missing:
         print(f"ime_session: skipped, not installed: {', '.join(missing)} (see tools/install-deps)",
               file=sys.stderr)
@@ -290,8 +395,7 @@ def main(args):
     try:
         session.start_display()
         session.start_bus()
-        session.write_engine_settings()
-        session.start_ibus()
+        session.start_input_method(setting)
         session.log(f"session ready in {time.monotonic() - started:.2f} s")
         status = session.run_program(program)
     except SessionError as error:

@@ -45,7 +45,7 @@ void HideHintRows(DrillWindow& ui)
 
 std::vector<MenuItem> familyMenu(std::function<void()> menu2_Click, std::function<void()> exit2_Click)
 {
-    return {{"menu2", "返回主菜单", std::move(menu2_Click)}, {"exit2", "退出", std::move(exit2_Click)}};
+    return {{"menu2", returnCaption, std::move(menu2_Click)}, {"exit2", "退出", std::move(exit2_Click)}};
 }
 
 } // namespace qhjx

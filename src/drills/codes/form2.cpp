@@ -60,7 +60,7 @@ ControlTable Form2::controls() const
 
 std::vector<MenuItem> Form2::menuItems()
 {
-    return {{"menu", "返回主菜单", [this] { menu_Click(); }}, {"exit", "退出", [this] { exit_Click(); }}};
+    return {{"menu", returnCaption, [this] { menu_Click(); }}, {"exit", "退出", [this] { exit_Click(); }}};
 }
 
 void Form2::Form_Activate()

@@ -38,9 +38,10 @@ void Sub10::Form_Activate()
 {
     HideHintRows(*ui);
     LoadItemPool(23);
-    // A sheet longer than one load: a later activation reads on into slots 0
-    // upwards and itemCount can pass the slots that hold rows; every draw
-    // keeps to the filled slots (drawSlot).
+    // A sheet longer than one load: a later activation reads on into the
+    // slots still free, then from slot 0 (LoadItemPool), and itemCount can
+    // pass the slots that hold rows; every draw keeps to the filled slots
+    // (drawSlot).
     ClampItemCount(30);
     // The first item goes into the answer box too, so the first tick counts it.
     showFirstItem();

@@ -42,8 +42,9 @@ std::vector<MenuItem> Sub11::menuItems()
 void Sub11::Form_Activate()
 {
     HideHintRows(*ui);
-    // A sheet longer than one load: a later activation reads on into slots 0
-    // upwards; every draw keeps to the filled slots (drawSlot).
+    // A sheet longer than one load: a later activation reads on into the
+    // slots still free, then from slot 0 (LoadItemPool); every draw keeps to
+    // the filled slots (drawSlot).
     LoadItemPool(23);
     // The first item goes into the answer box too, so the first tick counts it.
     showFirstItem();

@@ -45,9 +45,10 @@ void Sub13::Form_Activate()
 {
     HideHintRows(*ui);
     LoadItemPool(625);
-    // A sheet longer than one load: a later activation reads on into slots 0
-    // upwards and adds to itemCount; the clamp keeps the count within the
-    // pool, and every draw keeps to the slots that hold rows (drawSlot).
+    // A sheet longer than one load: a later activation reads on into the
+    // slots still free, then from slot 0 (LoadItemPool), and adds to
+    // itemCount; the clamp keeps the count within the pool, and every draw
+    // keeps to the slots that hold rows (drawSlot).
     random().reseed();
     ClampItemCount(700);
     // The first item goes into the answer box too, so the first tick counts it.

@@ -107,7 +107,10 @@ std::unique_ptr<QWidget> DrillForm::createWindow()
 {
     auto window = std::make_unique<DrillWindow>(name(), title(), controls());
     ui = window.get();
+    written_ = 0;
     for (MenuItem& item : menuItems()) {
+        if (qstrcmp(item.caption, returnCaption) == 0)
+            returnToMenu_ = item.handler;
         QAction* action = window->addMenuItem(QString::fromLatin1(item.name), QString::fromUtf8(item.caption));
         connect(action, &QAction::triggered, this, std::move(item.handler));
     }
@@ -119,6 +122,18 @@ std::unique_ptr<QWidget> DrillForm::createWindow()
             Text1_KeyDown(keyCode, shift);
         });
     return window;
+}
+
+void DrillForm::closedFromTitleBar()
+{
+    // The title-bar close is the drill's own way back: what "返回主菜单"
+    // does, so that the drill comes back whole and the main window is on
+    // screen. The handler may load the window again, which sets the member
+    // anew: run a copy.
+    if (const std::function<void()> handler = returnToMenu_)
+        handler();
+    else
+        Form::closedFromTitleBar();
 }
 
 QString DrillForm::openFailure() const
@@ -136,18 +151,29 @@ void DrillForm::LoadItemPool(int L)
     // A row is copied from the data source's current row, not from what the
     // bound controls show: after a drill has written a drawn item into them,
     // a later load still takes the row itself.
+    // Where the rows go: while slots remain that no load since the window
+    // was loaded has written, a load puts its rows there first, and goes on
+    // from slot 0 once every slot holds a row; a load into a full pool writes
+    // from slot 0. So a sheet longer than one load keeps every row read while
+    // the pool has room (a 25-row sheet read 24 rows at a time holds all 25
+    // after the second load), and the filled slots stay one run from slot 0,
+    // which is what the draw ranges over. A window loaded afresh reads its
+    // sheet from the first row again, into slot 0 onwards.
     // The rows are read ahead of the cursor and the cursor moved over them at
     // once, so that the bound controls are written for the last move only.
     DataSource& data = *ui->Data1;
     const int rows = std::min(L + 1, data.rowsLeft());
+    const int size = settings_.lastSlot + 1;
+    const int first = written_ < size ? written_ : 0;
     for (std::size_t array = 0; array < pool_.size(); ++array) {
         const ui::Captioned* control = ui->captioned(settings_.pooled[array]);
         for (int i = 0; i < rows; ++i)
-            pool_[array][i] = data.field(control, i);
+            pool_[array][(first + i) % size] = data.field(control, i);
     }
     data.MoveNext(rows);
     itemCount += rows;
-    filled_ = std::max(filled_, rows);
+    written_ = std::min(size, written_ + rows);
+    filled_ = std::max(filled_, written_);
 }
 
 void DrillForm::ClampItemCount(qint64 M)
@@ -158,10 +184,10 @@ void DrillForm::ClampItemCount(qint64 M)
 
 int DrillForm::drawSlot()
 {
-    // A sheet longer than one load can bring itemCount past the slots that
-    // hold rows (a later activation reads on into slots 0 upwards): the draw
-    // then ranges over the filled slots only, so it always lands on an item
-    // within 0 to N.
+    // itemCount counts every row read since it was last set to 0, and a
+    // sheet longer than the pool brings it past the slots that hold rows:
+    // the draw then ranges over the filled slots only, so it always lands on
+    // an item within 0 to N.
     const qint64 range = std::min<qint64>(itemCount, filled_);
     return static_cast<int>(static_cast<double>(range) * static_cast<double>(random().next()));
 }

@@ -45,6 +45,9 @@ ControlSpec& control(ControlTable& table, const char* name);
 // Takes the entries named `names` out of `table`.
 void removeControls(ControlTable& table, std::initializer_list<const char*> names);
 
+// The caption of the menu item that takes a drill back to the main menu.
+inline constexpr char returnCaption[] = "返回主菜单";
+
 struct MenuItem {
     const char* name;
     const char* caption;
@@ -136,12 +139,15 @@ protected:
 private:
     std::unique_ptr<QWidget> createWindow() final;
     void windowUnloaded() final { ui = nullptr; }
+    void closedFromTitleBar() final;
     QString openFailure() const final;
 
     DrillSettings settings_;
     qint16 ownAnswerOk_ = 0;
     std::vector<std::vector<QString>> pool_;
-    int filled_ = 0;          // slots that hold a row read from the workbook
+    int filled_ = 0;          // slots 0 to filled_ - 1 hold rows read from the workbook
+    int written_ = 0;         // slots 0 to written_ - 1 written since the window was loaded
+    std::function<void()> returnToMenu_;   // the handler of the "返回主菜单" item
 };
 
 // The speed in characters per minute: the whole part of right × 60 ÷ (ticks × F),

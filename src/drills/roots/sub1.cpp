@@ -27,7 +27,7 @@ ControlTable Sub1::controls() const
 
 std::vector<MenuItem> Sub1::menuItems()
 {
-    return {{"men1", "返回主菜单", [this] { men1_Click(); }}, {"exit1", "退出", [this] { exit1_Click(); }}};
+    return {{"men1", returnCaption, [this] { men1_Click(); }}, {"exit1", "退出", [this] { exit1_Click(); }}};
 }
 
 void Sub1::Form_Activate()

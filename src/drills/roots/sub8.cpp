@@ -47,7 +47,7 @@ ControlTable Sub8::controls() const
 
 std::vector<MenuItem> Sub8::menuItems()
 {
-    return {{"return8", "返回主菜单", [this] { return8_Click(); }}, {"exit8", "退出", [this] { exit8_Click(); }}};
+    return {{"return8", returnCaption, [this] { return8_Click(); }}, {"exit8", "退出", [this] { exit8_Click(); }}};
 }
 
 void Sub8::Form_Activate()

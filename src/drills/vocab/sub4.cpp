@@ -64,7 +64,7 @@ ControlTable Sub4::controls() const
 
 std::vector<MenuItem> Sub4::menuItems()
 {
-    return {{"men4", "返回主菜单", [this] { men4_Click(); }}, {"exit4", "退出", [this] { exit4_Click(); }}};
+    return {{"men4", returnCaption, [this] { men4_Click(); }}, {"exit4", "退出", [this] { exit4_Click(); }}};
 }
 
 void Sub4::Form_Activate()
