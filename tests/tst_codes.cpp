@@ -702,13 +702,13 @@ void TestCodes::shippedPoolsKeepTheirItems_data()
     QTest::addColumn<int>("afterReopen");       // items drawn from after a title-bar close and a reopen
     QTest::addColumn<int>("afterTwoVisits");    // after two activations in one visit
     // jmz.xls and yjjm.xls hold the 25 keys, read 24 at a time; sub10 reads
-    // 24 of czzg.xls's 86 rows a time and, with 48 read, its clamp at 30
+    // 24 of czzg.xls's 85 rows a time and, with 48 read, its clamp at 30
     // takes the whole part of 30 × x (x = 0.99 here); sub13 and Form2 read
     // their sheets whole.
     QTest::newRow("sub9") << int(JMZ) << 25 << 25;
     QTest::newRow("sub10") << int(CZZG) << 24 << 29;
     QTest::newRow("sub11") << int(YJJM) << 25 << 25;
-    QTest::newRow("sub13") << int(ERJJM) << 616 << 616;
+    QTest::newRow("sub13") << int(ERJJM) << 592 << 592;
     QTest::newRow("Form2") << int(SBM) << 390 << 390;
 }
 

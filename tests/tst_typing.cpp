@@ -456,6 +456,52 @@ private slots:
         QCOMPARE(speed(), QStringLiteral("120"));
     }
 
+    // Every shipped text typed right from start to end, one key a second:
+    // the final speed shows at sourceLength − 1 and stays to the end.
+    void shippedTextFinalSpeed_data()
+    {
+        QTest::addColumn<int>("number");
+        const QDir shipped(QStringLiteral(QHJX_DATA_DIR));
+        QVERIFY2(shipped.exists(QStringLiteral("1.txt")), qPrintable(shipped.path()));
+        for (int n = 1; shipped.exists(QStringLiteral("%1.txt").arg(n)); ++n)
+            QTest::addRow("%d.txt", n) << n;
+    }
+    void shippedTextFinalSpeed()
+    {
+        QFETCH(int, number);
+        forms = std::make_unique<Registry>(QStringLiteral(QHJX_DATA_DIR), random);
+        openTest();
+        for (int n = 0; n < number; ++n)
+            w().Command1->click();
+        const QString source = w().Text1->text();
+        QVERIFY(source.size() > 100);
+        QCOMPARE(form().sourceLength, source.size());
+
+        QString finalSpeed;
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            if (source.mid(i, 2) == QStringLiteral("\r\n")) {
+                enter();
+                ++i;
+            } else {
+                QTest::sendKeyEvent(QTest::Click, w().Text2, Qt::Key_unknown, QString(source[i]),
+                                    Qt::NoModifier);
+            }
+            tick();
+            if (w().Text2->length() == form().sourceLength - 1) {
+                QVERIFY(finalShown());
+                finalSpeed = qhjx::charsPerMinute(form().sourceLength - 1, form().elapsedSeconds);
+                QCOMPARE(finalSpeedShown(), finalSpeed);
+            } else if (finalSpeed.isEmpty()) {
+                QVERIFY(liveShown());
+            }
+        }
+        QCOMPARE(w().Text2->text(), source);
+        QVERIFY2(!finalSpeed.isEmpty(), "the typing never stood at sourceLength - 1 at a tick");
+        QVERIFY(finalShown());
+        QCOMPARE(finalSpeedShown(), finalSpeed);
+        QCOMPARE(accuracyShown(), QStringLiteral(" 100%"));
+    }
+
     void oneCharacterText()
     {
         installFixtures();

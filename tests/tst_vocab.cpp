@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QInputMethodEvent>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,7 @@ class VocabTest : public QObject {
 
     std::unique_ptr<test::DataFolder> dataDir;
     test::ScriptedRandom random{test::ScriptedRandom::WhenOut::Zero};
+    test::ScriptedRandom sweep{test::ScriptedRandom::WhenOut::Cycle};
     std::unique_ptr<Registry> forms;
 
     // A data folder holding the fixture `fixture` under the drill's workbook name.
@@ -560,6 +562,48 @@ private slots:
         QCOMPARE(w.Label11->caption(), QStringLiteral("5999"));   // 32767 × 60 ÷ 327.68
         typeItem(sub12);
         QCOMPARE(sub12.rightCount, qint64(32769));
+    }
+
+    // The shipped sheets fit their drills' loads and clamps: at every visit
+    // the draws after right answers range over the whole sheet. The script
+    // sweeps the draw over every slot once a visit; a clamp cutting the pool
+    // would take one of its numbers and leave the draws a part of the sheet.
+    void shippedSheetsDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("drill");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("returnItem");
+        QTest::newRow("sub2 cyz.xls") << QStringLiteral("sub2") << 1000 << QStringLiteral("menu2");
+        QTest::newRow("sub4 cyc.xls") << QStringLiteral("sub4") << 1000 << QStringLiteral("men4");
+        QTest::newRow("sub12 spz.xls") << QStringLiteral("sub12") << 501 << QStringLiteral("menu2");
+    }
+    void shippedSheetsDrawnWhole()
+    {
+        QFETCH(QString, drill);
+        QFETCH(int, rows);
+        QFETCH(QString, returnItem);
+        std::vector<float> everySlot;
+        for (int slot = 0; slot < rows; ++slot)
+            everySlot.push_back(pick(slot, rows));
+        forms = std::make_unique<Registry>(QStringLiteral(QHJX_DATA_DIR), sweep);
+        forms->onReport = [](const QString& message) { QFAIL(qPrintable(message)); };
+        DrillForm& form = drill == u"sub2" ? static_cast<DrillForm&>(forms->sub2())
+                        : drill == u"sub4" ? static_cast<DrillForm&>(forms->sub4())
+                                           : static_cast<DrillForm&>(forms->sub12());
+        for (int visit = 1; visit <= 3; ++visit) {
+            sweep.script(everySlot);
+            DrillWindow& w = open(form);
+            QCOMPARE(form.itemCount, qint64(rows));
+            QSet<QString> drawn;
+            for (int answer = 0; answer < rows; ++answer) {
+                typeItem(form);
+                QCOMPARE(form.itemCount, qint64(rows));
+                drawn.insert(w.Label1->caption());
+            }
+            QCOMPARE(drawn.size(), rows);
+            choose(form, qPrintable(returnItem));
+            QCOMPARE(form.itemCount, qint64(0));   // the next visit loads the sheet afresh
+        }
     }
 
     // A sheet of 502 rows fills every slot and is clamped at once, at the activation.

@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """Check the drill tables and typing texts against the Wubi 86 code table.
 
-Usage: check_data.py DATA_DIR [--dict PATH]
+Usage: check_data.py DATA_DIR [--dict PATH] [--src SRC_DIR]
 
 Prints one line for each fault and exits 1 if there is any.  The checks of
-form (headers, row counts, zone-position codes, line ends, text encoding,
-font coverage) always run; the checks of codes need
+form (headers, row counts, sizes against each drill's load and clamp as the
+drill's source in SRC_DIR sets them, zone-position codes, line ends, text
+encoding, font coverage) always run; the checks of codes need
 /usr/share/rime-data/wubi86.dict.yaml, and without it the script exits 77
-(a skipped test) once the form checks have passed.  Standard library only;
-font coverage is read with fc-query and left out, with a note, when
-fontconfig or the font is missing.
+(a skipped test) once the form checks have passed.  With the references of
+references.py installed (jieba's word counts, OpenCC, ibus-table's
+wubi-jidian86, fcitx5's wbx) it also checks the frequency targets, that t2s
+leaves every item as it is, and that every item's code gives it first in
+every input method.  Standard library only; font coverage is read with
+fc-query and left out, with a note, when fontconfig or the font is missing.
 """
 import argparse
 import os
@@ -18,6 +22,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import references  # noqa: E402
 import wubi86  # noqa: E402
 from wubi86 import KEY_ORDER, ZONE, IDENT_LETTERS  # noqa: E402
 
@@ -39,8 +44,19 @@ HEADERS = {
 ROW_COUNTS = {
     "kj": (25, 25), "zg": (1, 164), "jmz": (25, 25), "czzg": (24, 200),
     "yjjm": (25, 25), "erjjm": (1, 626), "sbm": (1, 390),
-    "cyz": (1001, 1001), "cyc": (1001, 1001), "spz": (502, 502),
+    "cyz": (1000, 1000), "cyc": (1000, 1000), "spz": (501, 501),
 }
+# The drills that are typed through an input method, and the column of the
+# code the learner is shown.
+IME_TABLES = {"jmz": "五笔码", "czzg": "五笔码", "yjjm": "五笔码", "erjjm": "代码",
+              "sbm": "编码", "cyz": "五笔码", "cyc": "五笔码", "spz": "代码"}
+# Roots are typed from the candidate list; every other item is the first
+# candidate of its code.
+ROOT_TABLES = {"jmz", "czzg"}
+# Frequency targets: (share, among the corpus' n most frequent), and the rank
+# no item may be beyond.
+CORPUS_TARGETS = {"cyz": (0.9, 1100, 1500), "cyc": (0.9, 1200, 2000)}
+SRC_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "src")
 KEY_NAME = dict(zip(KEY_ORDER, "王土大木工目日口田山禾白月人金言立水火之已子女又纟"))
 CODE_RE = re.compile(r"[A-Y]{1,4}$")
 TEXT_MIN, TEXT_MAX = 100, 600
@@ -144,8 +160,11 @@ class Checker:
             except UnicodeDecodeError as e:
                 self.fault(where, "not GBK: %s" % e)
                 continue
-            if not text.endswith("\r\n"):
-                self.fault(where, "no final CR LF")
+            # Enter types both characters of a line break at once, so a text
+            # ending in one would skip the position at which the final speed
+            # shows.
+            if text.endswith("\r\n") or text.endswith("\n"):
+                self.fault(where, "final line break")
             if text.replace("\r\n", "").count("\r") or text.replace("\r\n", "").count("\n"):
                 self.fault(where, "line break other than CR LF")
             body = text.replace("\r", "").replace("\n", "")
@@ -174,7 +193,33 @@ class Checker:
 
     # -- codes --------------------------------------------------------------
 
-    def check_codes(self, t):
+    # -- sizes against the drills' own settings -------------------------------
+
+    def check_sizes(self, src_dir):
+        """Each workbook against the drill that reads it, as the drill's
+        source sets it: one load reads at most L + 1 rows (LoadItemPool(L)),
+        and ClampItemCount(M) cuts a pool of more than M items to a random
+        part of it.  A visit's first load must therefore fit under the
+        clamp."""
+        drills = drill_settings(src_dir)
+        if not drills:
+            self.fault("src", "no drill settings found under %s" % src_dir)
+        for name, rows in self.tables.items():
+            book = name + ".xls"
+            if book not in drills:
+                self.fault(name, "no drill in %s reads %s" % (src_dir, book))
+                continue
+            where, load, clamp = drills[book]
+            first_load = min(len(rows), load + 1)
+            if clamp is not None and first_load > clamp:
+                self.fault(name, "%d rows: %s loads %d, and its clamp at %d cuts them to a "
+                           "random part" % (len(rows), where, first_load, clamp))
+
+    # -- codes --------------------------------------------------------------
+
+    def check_codes(self, t, imes):
+        """`imes`: the input methods every item must be typeable in (the
+        rime table at least)."""
         def need(where, text, code):
             if not t.has(text, code):
                 self.fault(where, "the table has no code %s for %s" % (code, text))
@@ -185,6 +230,12 @@ class Checker:
             if need(where, text, code) and t.full_code(text) != code.lower():
                 self.fault(where, "%s is not the full code of %s (%s)"
                            % (code, text, t.full_code(text)))
+
+        def first_everywhere(text, code):
+            return all(ime.is_first(text, code) for ime in imes)
+
+        def first_by_level_judges(text, code):
+            return all(ime.is_first(text, code) for ime in imes if ime.judges_level)
 
         for r in self.tables.get("kj", []) + self.tables.get("zg", []):
             # A root that is a character of the table is coded from its key.
@@ -207,8 +258,10 @@ class Checker:
             for code, ch in got.items():
                 if want.get(code) != [ch]:
                     self.fault(name, "%s %s: the table has %s" % (ch, code, want.get(code)))
+            # A short code the input methods agree on belongs in the drill.
             for code in sorted(set(want) - set(got)):
-                self.fault(name, "short code %s (%s) missing" % (code, want[code]))
+                if len(want[code]) == 1 and first_everywhere(want[code][0], code):
+                    self.fault(name, "short code %s (%s) missing" % (code, want[code]))
         for r in self.tables.get("sbm", []):
             full("sbm", r[0], r[1])
             if len(r[1]) != 3:
@@ -216,47 +269,168 @@ class Checker:
         for r in self.tables.get("spz", []):
             full("spz", r[0], r[1])
         for name in ("cyz", "cyc"):
-            last = None
             for r in self.tables.get(name, []):
                 if not need(name, r[0], r[1]):
                     continue
-                first = t.first_codes(r[0])
-                if r[1].lower() not in first:
-                    self.fault(name, "%s is not the first candidate for %s" % (r[0], r[1]))
-                elif len(first[0]) < len(r[1]) and name == "cyz":
+                shorter = [c for c in t.codes(r[0])
+                           if len(c) < len(r[1]) and first_by_level_judges(r[0], c)]
+                if name == "cyz" and shorter:
                     self.fault(name, "%s: %s is shorter than %s and gives it first"
-                               % (r[0], first[0].upper(), r[1]))
+                               % (r[0], min(shorter, key=len).upper(), r[1]))
                 if name == "cyc" and r[1].lower() not in t.word_codes(r[0]):
                     self.fault(name, "%s: %s is not what the word rules give (%s)"
                                % (r[0], r[1], sorted(t.word_codes(r[0]))))
-                w = t.weight(r[0])
-                if last is not None and w > last:
+        self.not_first = {}
+        for ime in imes:
+            for name, column in IME_TABLES.items():
+                c = self.col(name, column)
+                bad = []
+                for r in self.tables.get(name, []):
+                    if name in ROOT_TABLES:
+                        if not ime.offers(r[0], r[c]):
+                            self.fault(name, "%s %s: not on the candidate list in %s"
+                                       % (r[0], r[c], ime.name))
+                            bad.append(r[0])
+                    elif not ime.is_first(r[0], r[c]):
+                        self.fault(name, "%s %s: not the first candidate in %s (it gives %s)"
+                                   % (r[0], r[c], ime.name,
+                                      " ".join(ime.candidates(r[c].lower())[:3]) or "nothing"))
+                        bad.append(r[0])
+                self.not_first[(ime.name, name)] = len(bad)
+
+    # -- everyday simplified Chinese ----------------------------------------
+
+    def check_simplified(self, t2s):
+        items = sorted({r[0] for name in IME_TABLES for r in self.tables.get(name, [])})
+        self.changed_by_t2s = 0
+        for item, simple in zip(items, t2s(items)):
+            if item != simple:
+                self.fault("t2s", "%s is not simplified Chinese (t2s gives %s)" % (item, simple))
+                self.changed_by_t2s += 1
+            if not wubi86.in_gb2312(item):
+                self.fault("gb2312", "%s is not in GB 2312" % item)
+
+    def check_corpus(self, t, corpus):
+        """The common characters and words are the corpus' most frequent,
+        most frequent first."""
+        self.shares = {}
+        for name, (share, top, limit) in CORPUS_TARGETS.items():
+            rows = self.tables.get(name, [])
+            count = corpus.char_count if name == "cyz" else corpus.word_count
+            ranked = corpus.top_chars(limit) if name == "cyz" else corpus.top_words(limit)
+            most = set(ranked[:top])
+            among = sum(r[0] in most for r in rows)
+            self.shares[name] = (among, len(rows), top)
+            if rows and among < share * len(rows):
+                self.fault(name, "%d of %d items among the corpus' %d most frequent, "
+                           "expected at least %d%%" % (among, len(rows), top, share * 100))
+            ranked = set(ranked)
+            beyond = [r[0] for r in rows if r[0] not in ranked]
+            for item in beyond:
+                self.fault(name, "%s is not among the corpus' %d most frequent" % (item, limit))
+            last = None
+            for r in rows:
+                f = (count(r[0]), t.weight(r[0]))
+                if last is not None and f > last:
                     self.fault(name, "%s is out of frequency order" % r[0])
-                last = w
+                last = f
+
+
+def drill_settings(src_dir):
+    """{workbook: (source file, L, M or None)} from the drills' sources: the
+    workbook a drill's settings name, the L of its LoadItemPool and the
+    smallest M of its ClampItemCount calls."""
+    out = {}
+    for root, _, files in os.walk(src_dir):
+        for name in sorted(files):
+            if not name.endswith(".cpp"):
+                continue
+            path = os.path.join(root, name)
+            with open(path, encoding="utf-8") as f:
+                code = f.read()
+            book = re.search(r'\.workbook\s*=\s*"([^"]+)"', code)
+            loads = {int(n) for n in re.findall(r"\bLoadItemPool\((\d+)\)", code)}
+            if not book or not loads:
+                continue
+            clamps = [int(n) for n in re.findall(r"\bClampItemCount\((\d+)\)", code)]
+            out[book.group(1)] = (os.path.relpath(path, os.path.dirname(src_dir)),
+                                  max(loads), min(clamps) if clamps else None)
+    return out
+
+
+class References:
+    """The installed references, each read once (the data test runs many
+    checks with one)."""
+
+    def __init__(self, dict_path=wubi86.RIME_DICT, live_fcitx5=True):
+        self.have = references.available()
+        if not live_fcitx5:
+            del self.have["fcitx5"]
+        self.table = wubi86.Table(dict_path) if os.path.exists(dict_path) else None
+        self.imes = []
+        if self.table is not None:
+            self.imes.append(references.RimeIme(self.table))
+            if self.have["ibus"]:
+                ibus = references.IbusIme()
+                self.imes += [ibus, ibus.with_mode(references.IbusIme.SIMPLIFIED)]
+            if self.have["fcitx"]:
+                self.imes.append(references.FcitxIme(live=False))
+            if self.have.get("fcitx5"):
+                self.imes.append(references.FcitxIme(live=True))
+        self.corpus = references.Corpus() if self.have["jieba"] else None
+        self.t2s = references.t2s if self.have["opencc"] else None
+
+    def missing(self):
+        return sorted(k for k, v in self.have.items() if not v)
+
+
+def run(data_dir, refs, src_dir=SRC_DIR, out=print):
+    """Checks `data_dir`; writes its findings with `out`; returns the exit
+    status."""
+    c = Checker(data_dir)
+    c.load()
+    c.check_form()
+    c.check_sizes(src_dir)
+    c.check_font(c.texts())
+    if refs.table is not None:
+        codes = [r[c.col(name, column)] for name, column in IME_TABLES.items()
+                 for r in c.tables.get(name, [])]
+        for ime in refs.imes:
+            ime.prefetch(codes)
+        c.check_codes(refs.table, refs.imes)
+        if refs.corpus is not None:
+            c.check_corpus(refs.table, refs.corpus)
+        if refs.t2s is not None:
+            c.check_simplified(refs.t2s)
+    for f in c.faults:
+        out(f)
+    if c.faults:
+        out("%d faults" % len(c.faults))
+        return 1
+    if refs.table is None:
+        out("%s not installed: codes not checked" % wubi86.RIME_DICT)
+        return SKIP
+    for (ime, name), n in sorted(c.not_first.items()):
+        if n:
+            out("%s: %d items of %s not typeable" % (ime, n, name))
+    for name, (among, n, top) in sorted(getattr(c, "shares", {}).items()):
+        out("%s: %d of %d among the corpus' %d most frequent" % (name, among, n, top))
+    if refs.missing():
+        # A reference missing is a skipped part, which CI must not mistake
+        # for a pass.
+        out("not installed, not checked: %s" % ", ".join(refs.missing()))
+        return SKIP
+    out("data tables and texts agree with %s" % ", ".join(i.name for i in refs.imes))
+    return 0
 
 
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("data_dir")
     ap.add_argument("--dict", default=wubi86.RIME_DICT)
+    ap.add_argument("--src", default=SRC_DIR)
     args = ap.parse_args(argv[1:])
-    c = Checker(args.data_dir)
-    c.load()
-    c.check_form()
-    c.check_font(c.texts())
-    have_table = os.path.exists(args.dict)
-    if have_table:
-        c.check_codes(wubi86.Table(args.dict))
-    for f in c.faults:
-        print(f)
-    if c.faults:
-        print("%d faults" % len(c.faults))
-        return 1
-    if not have_table:
-        print("%s not installed: codes not checked" % args.dict)
-        return SKIP
-    print("data tables and texts agree with %s" % args.dict)
-    return 0
+    return run(args.data_dir, References(args.dict), args.src)
 
 
 if __name__ == "__main__":

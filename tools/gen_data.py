@@ -4,11 +4,13 @@
 Usage: gen_data.py [DATA_DIR]
 
 Reads /usr/share/rime-data/wubi86.dict.yaml (Debian rime-data-wubi), the
-stroke sequences in /usr/share/rime-data/stroke.dict.yaml (rime-data-stroke)
-and the character map of AR PL UMing CN (fonts-arphic-uming), together with
-the key and root lists below, and writes the ten tables into DATA_DIR
-(default: the data/ directory beside tools/).  The output depends only on
-those inputs: rows are in a fixed order, UTF-8, LF line ends.
+stroke sequences in /usr/share/rime-data/stroke.dict.yaml (rime-data-stroke),
+the character map of AR PL UMing CN (fonts-arphic-uming), the word counts of
+python3-jieba's dictionary, OpenCC's t2s conversion and the input methods of
+references.py (ibus-table's wubi-jidian86, fcitx5's wbx), together with the
+key and root lists below, and writes the ten tables into DATA_DIR (default:
+the data/ directory beside tools/).  The output depends only on those
+inputs: rows are in a fixed order, UTF-8, LF line ends.
 
 Which codes go where, and why, is written up in data/SOURCES.md.
 """
@@ -17,6 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import references  # noqa: E402
 import wubi86  # noqa: E402
 from wubi86 import KEY_ORDER, ZONE, STROKE_KEY, IDENT_LETTERS  # noqa: E402
 
@@ -83,31 +86,52 @@ HEADERS = {
     "spz": ["生僻字", "代码", "五笔码", "代码 "],
 }
 
-COUNT_CYZ = 1001
-COUNT_CYC = 1001
-COUNT_SPZ = 502
+# The sizes of the three large drills' sheets: one load of the drill takes
+# the whole sheet, and its clamp (1000, 1000 and 501) never cuts it.
+COUNT_CYZ = 1000
+COUNT_CYC = 1000
+COUNT_SPZ = 501
 MAX_SBM = 390
 
 
 class Generator:
-    def __init__(self, table, strokes, font):
+    def __init__(self, table, strokes, font, corpus, imes):
         self.t = table
         self.strokes = strokes
         self.font = font
+        self.corpus = corpus
+        self.imes = imes
         self.root_chars = {ch for roots in ROOTS.values() for ch in roots}
         self.notes = []
+        # The texts of the table that OpenCC's t2s leaves as they are.
+        texts = sorted(t for t in self.t.by_text
+                       if 1 <= len(t) <= 4 and references.is_hanzi(t) and wubi86.in_gb2312(t))
+        self.simplified = {a for a, b in zip(texts, references.t2s(texts)) if a == b}
 
     def shows(self, text):
         return all(ord(ch) in self.font for ch in text)
 
     def common_char(self, ch):
-        """A character fit for the general drills: a GB 2312 hanzi the drill
-        font has."""
+        """A character fit for the general drills: a simplified GB 2312
+        hanzi the drill font has."""
         return (len(ch) == 1 and 0x4E00 <= ord(ch) <= 0x9FFF
-                and wubi86.in_gb2312(ch) and self.shows(ch))
+                and wubi86.in_gb2312(ch) and self.shows(ch) and ch in self.simplified)
+
+    def frequency(self, text):
+        """How common a character or word is in the corpus; the table's
+        weight only breaks ties (rare characters the corpus lacks)."""
+        n = self.corpus.char_count(text) if len(text) == 1 else self.corpus.word_count(text)
+        return (n, self.t.weight(text))
 
     def by_frequency(self, texts):
-        return sorted(texts, key=lambda s: (-self.t.weight(s), s))
+        return sorted(texts, key=lambda s: (tuple(-x for x in self.frequency(s)), s))
+
+    def first_everywhere(self, text, code):
+        """`code` gives `text` as the first candidate in every input method."""
+        return all(ime.is_first(text, code) for ime in self.imes)
+
+    def offered_everywhere(self, text, code):
+        return all(ime.offers(text, code) for ime in self.imes)
 
     # -- key and root tables ----------------------------------------------
 
@@ -123,6 +147,7 @@ class Generator:
             ch = KEY_NAME[k]
             code = self.t.full_code(ch)
             assert code == k.lower() * 4, (ch, code)
+            assert self.offered_everywhere(ch, code), (ch, code)
             rows.append([ch, code.upper(), ZONE[k]])
         return rows
 
@@ -160,8 +185,13 @@ class Generator:
                         self.notes.append("czzg: left out %s %s (strokes say %s)"
                                           % (ch, code, sorted(self.stroke_code(key, ch))))
                         continue
+                if not self.offered_everywhere(ch, code):
+                    self.notes.append("czzg: left out %s %s (not offered by %s)" % (
+                        ch, code, ", ".join(i.name for i in self.imes if not i.offers(ch, code))))
+                    continue
                 rows.append([ch, code, ZONE[key]])
-        rows.sort(key=lambda r: (-self.t.weight(r[0]), wubi86.zone_sort_key(r[1])))
+        rows.sort(key=lambda r: (tuple(-x for x in self.frequency(r[0])),
+                                 wubi86.zone_sort_key(r[1])))
         return rows
 
     # -- short codes ------------------------------------------------------
@@ -173,6 +203,12 @@ class Generator:
                 continue
             chars = [t for t, _, _ in cands if len(t) == 1]
             assert len(chars) == 1, (code, chars)
+            # A short code the input methods do not agree on is left out.
+            if not self.first_everywhere(chars[0], code):
+                self.notes.append("short code %s %s left out: %s" % (code.upper(), chars[0], "; ".join(
+                    "%s gives %s" % (i.name, "".join(i.candidates(code)[:1]) or "nothing")
+                    for i in self.imes if not i.is_first(chars[0], code))))
+                continue
             rows.append((chars[0], code.upper()))
         rows.sort(key=lambda r: wubi86.zone_sort_key(r[1]))
         return rows
@@ -218,8 +254,14 @@ class Generator:
 
     def sbm(self):
         cands = self.sbm_candidates()
-        cands.sort(key=lambda r: (-self.t.weight(r[0]), r[0]))
-        return [[ch, code, code[2], ZONE[code[0]], code] for ch, code in cands[:MAX_SBM]]
+        cands.sort(key=lambda r: (tuple(-x for x in self.frequency(r[0])), r[0]))
+        # The most frequent whose full code gives them first everywhere,
+        # asked in that order (fcitx5 answers slowly).
+        rows = []
+        for ch, code in cands:
+            if len(rows) < MAX_SBM and self.first_everywhere(ch, code):
+                rows.append([ch, code, code[2], ZONE[code[0]], code])
+        return rows
 
     # -- common and rare characters, common words --------------------------
 
@@ -227,11 +269,15 @@ class Generator:
         chars = self.by_frequency([ch for ch in self.t.by_text if self.common_char(ch)])
         rows = []
         for ch in chars:
-            first = self.t.first_codes(ch)
-            if not first:
-                self.notes.append("cyz: %s has no code that gives it first" % ch)
+            # The level shown is that of the shortest code the tables give
+            # it first by; fcitx5 must give it first with that code too.
+            shortest = [c for c in self.t.first_codes(ch)
+                        if all(i.is_first(ch, c) for i in self.imes if i.judges_level)][:1]
+            if not shortest or not self.first_everywhere(ch, shortest[0]):
+                self.notes.append("cyz: %s has no shortest code that gives it first everywhere"
+                                  % ch)
                 continue
-            code = first[0].upper()
+            code = shortest[0].upper()
             rows.append([ch, code, ZONE[code[0]]])
             if len(rows) == COUNT_CYZ:
                 break
@@ -239,11 +285,12 @@ class Generator:
 
     def cyc(self):
         words = [w for w in self.t.by_text
-                 if 2 <= len(w) <= 4 and all(self.common_char(c) for c in w)]
+                 if 2 <= len(w) <= 4 and w in self.simplified and self.corpus.word_count(w)
+                 and all(self.common_char(c) for c in w)]
         rows = []
         for w in self.by_frequency(words):
             rule = self.t.word_codes(w)
-            codes = [c for c in self.t.first_codes(w) if c in rule]
+            codes = [c for c in self.t.first_codes(w) if c in rule and self.first_everywhere(w, c)]
             if not codes:
                 continue
             code = codes[0].upper()
@@ -254,7 +301,8 @@ class Generator:
 
     def spz(self, common):
         """The least frequent GB 2312 characters that have one full code of
-        four letters, are no root, and are not among the common characters."""
+        four letters, which gives them first in every input method, are no
+        root, and are not among the common characters."""
         cands = []
         for ch in self.t.by_text:
             if not self.common_char(ch) or ch in self.root_chars or ch in common:
@@ -263,8 +311,14 @@ class Generator:
             if code is None or len(code) != 4:
                 continue
             cands.append(ch)
-        cands.sort(key=lambda ch: (self.t.weight(ch), ch))
-        rare = self.by_frequency(cands[:COUNT_SPZ])
+        cands.sort(key=lambda ch: (self.frequency(ch), ch))
+        rare = []
+        for ch in cands:
+            if len(rare) == COUNT_SPZ:
+                break
+            if self.first_everywhere(ch, self.t.full_code(ch)):
+                rare.append(ch)
+        rare = self.by_frequency(rare)
         rows = []
         for ch in rare:
             code = self.t.full_code(ch).upper()
@@ -374,7 +428,10 @@ def write_texts(text_dir, font):
     # A test wants at least 100 characters to type.
     texts = [t for t in texts if sum(len(l) for l in t) >= 100]
     for n, lines in enumerate(texts, 1):
-        text = "".join(l + "\r\n" for l in lines)
+        # CR LF between lines and none after the last: Enter types both
+        # characters of a break at once, and a final one would step over the
+        # position at which the typing test shows its final speed.
+        text = "\r\n".join(lines)
         missing = {ch for ch in text if ch not in "\r\n" and ord(ch) not in font}
         assert not missing, (n, missing)
         with open(os.path.join(text_dir, "%d.txt" % n), "wb") as f:
@@ -396,7 +453,9 @@ def main(argv):
     if font is None:
         sys.stderr.write("gen_data: cannot read the character map of %s\n" % wubi86.DRILL_FONT)
         return 1
-    gen = Generator(wubi86.Table(), wubi86.read_strokes(), font)
+    table = wubi86.Table()
+    gen = Generator(table, wubi86.read_strokes(), font, references.Corpus(),
+                    references.input_methods(table))
     tables = gen.all_tables()
     for name, rows in tables.items():
         write_tsv(os.path.join(data_dir, name + ".tsv"), HEADERS[name], rows)

@@ -3,17 +3,17 @@
 
 Usage: test_check_data.py SOURCE_DIR
 
-Copies data/ to a scratch directory, damages one thing at a time and runs
-the checker on it.  Exits 77 (skipped) without the Wubi 86 table, since most
-damage is only visible against it.
+Copies data/ and src/ to a scratch directory, damages one thing at a time
+and runs the checker on it, in this process with the references read once.
+Exits 77 (skipped) without the Wubi 86 table or another reference, since
+most damage is only visible against them.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-RIME_DICT = "/usr/share/rime-data/wubi86.dict.yaml"
+sys.dont_write_bytecode = True
 
 
 def edit_tsv(name, fn):
@@ -49,6 +49,41 @@ def find_row(name, pred, col, value):
     return edit_tsv(name, fn)
 
 
+def add_row(name, cells):
+    return edit_tsv(name, lambda rows: rows.append(cells))
+
+
+def copy_rows(name, source, first, count):
+    """Rows first.. of `name` replaced by `count` rows of `source`."""
+    def apply(d):
+        with open(os.path.join(d, source + ".tsv"), encoding="utf-8") as f:
+            donor = [l.split("\t") for l in f.read()[:-1].split("\n")][1:count + 1]
+
+        def fn(rows):
+            rows[first:first + count] = [[r[0], r[2], r[3]] for r in donor]
+        edit_tsv(name, fn)(d)
+    return apply
+
+
+def swap_rows(name, a, b):
+    def fn(rows):
+        rows[a], rows[b] = rows[b], rows[a]
+    return edit_tsv(name, fn)
+
+
+def edit_src(path, old, new):
+    """Damage to the drills' source rather than to the data."""
+    def apply(d):
+        src = os.path.join(d, "src", path)
+        with open(src, encoding="utf-8") as f:
+            code = f.read()
+        assert old in code, (path, old)
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(code.replace(old, new))
+    apply.src = True
+    return apply
+
+
 def edit_text(n, fn):
     def apply(d):
         path = os.path.join(d, "texts", "%d.txt" % n)
@@ -81,34 +116,64 @@ DAMAGE = [
     ("character the drill font lacks", set_cell("spz", 1, 0, "\U00020000"), "not in"),
     ("text with LF line ends", edit_text(1, lambda b: b.replace(b"\r\n", b"\n")), "CR LF"),
     ("text in UTF-8", edit_text(2, lambda b: b.decode("gbk").encode("utf-8")), "GBK"),
-    ("text too short", edit_text(3, lambda b: b[:100] + b"\r\n"), "characters"),
+    ("text too short", edit_text(3, lambda b: b[:100]), "characters"),
+    ("text ending in a line break", edit_text(4, lambda b: b + b"\r\n"), "final line break"),
+    # Sizes: one load of sub2 reads 1001 rows, and its clamp at 1000 cuts them.
+    ("sheet one row longer than its drill's clamp", add_row("cyz", ["腼", "DMDL", "13"]),
+     "cuts them"),
+    ("drill clamping below its sheet",
+     edit_src("drills/vocab/sub12.cpp", "ClampItemCount(501);\n        ShowRandomItem",
+              "ClampItemCount(500);\n        ShowRandomItem"), "clamp at 500"),
+    # Everyday simplified Chinese.
+    ("traditional form", set_row("cyz", 5, ["後", "TXT", "31"]), "t2s gives 后"),
+    ("Japanese-usage word", set_row("cyc", 5, ["株式会社", "SAWP", "14"]),
+     "not among the corpus' 2000"),
+    ("common characters that are not the most frequent", copy_rows("cyz", "spz", 850, 150),
+     "expected at least 90%"),
+    ("out of frequency order", swap_rows("cyz", 1, 2), "out of frequency order"),
+    # Typeable with the code shown.
+    ("short code ibus-table types otherwise", add_row("erjjm", ["须", "ED", "33", "ED"]),
+     "须 ED: not the first candidate in ibus wubi-jidian86 (default mode)"),
+    ("traditional form typed in simplified-only mode", set_row("cyz", 5, ["後", "TXT", "31"]),
+     "後 TXT: not the first candidate in ibus wubi-jidian86 (simplified only)"),
+    ("rare character after words on its full code", add_row("spz", ["觌", "FNUQ", "FNUQ", "12"]),
+     "觌 FNUQ: not the first candidate in fcitx5 wbx (table order)"),
+    ("root the simplified-only mode does not offer", add_row("czzg", ["幺", "XNNY", "55"]),
+     "not on the candidate list in ibus wubi-jidian86 (simplified only)"),
 ]
-
-
-def run(check, d):
-    p = subprocess.run([sys.executable, check, d], capture_output=True, text=True)
-    return p.returncode, p.stdout + p.stderr
 
 
 def main(argv):
     src = argv[1]
-    if not os.path.exists(RIME_DICT):
-        print("%s not installed" % RIME_DICT)
+    sys.path.insert(0, os.path.join(src, "tools"))
+    import check_data  # noqa: E402
+    # fcitx5 itself takes a minute's CPU for the shipped codes; the data
+    # check asks it, and this test of the checker takes fcitx5's table order.
+    refs = check_data.References(live_fcitx5=False)
+    if refs.table is None or refs.missing():
+        print("not installed: %s" % (", ".join(refs.missing()) or refs.table))
         return 77
-    check = os.path.join(src, "tools", "check_data.py")
     failures = 0
     with tempfile.TemporaryDirectory() as tmp:
         clean = os.path.join(tmp, "clean")
-        shutil.copytree(os.path.join(src, "data"), clean)
-        rc, out = run(check, clean)
+        shutil.copytree(os.path.join(src, "data"), os.path.join(clean, "data"))
+        shutil.copytree(os.path.join(src, "src"), os.path.join(clean, "src"))
+
+        def run(d):
+            out = []
+            rc = check_data.run(os.path.join(d, "data"), refs, os.path.join(d, "src"),
+                                out=out.append)
+            return rc, "\n".join(out)
+
+        rc, out = run(clean)
         if rc != 0:
             print("shipped data fails the check:\n" + out)
             failures += 1
         for i, (what, damage, expect) in enumerate(DAMAGE):
             d = os.path.join(tmp, "d%d" % i)
             shutil.copytree(clean, d)
-            damage(d)
-            rc, out = run(check, d)
+            damage(d if getattr(damage, "src", False) else os.path.join(d, "data"))
+            rc, out = run(d)
             if rc != 1 or expect not in out:
                 print("FAIL %s: exit %d, expected exit 1 and %r in:\n%s" % (what, rc, expect, out))
                 failures += 1
