@@ -1,4 +1,4 @@
-// One timer tick of each drill window, and the opening of the 1,001-row
+// One timer tick of each drill window, and the opening of the 1,000-row
 // common-characters workbook into a pool, through the real windows over the
 // shipped drill material. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
