@@ -13,25 +13,23 @@ the code hint fcitx5 appends to longer codes' candidates), a tab, and what
 fcitx5 committed on its own (a code with a single candidate commits at its
 fourth letter).  Output is flushed line by line, so a caller can ask one code
 at a time.  Everything it starts stops with it.  Needs /usr/bin/python3 with
-PyGObject (python3-gi), dbus-daemon, fcitx5 and fcitx5-chinese-addons.
+PyGObject (python3-gi), dbus-daemon, fcitx5 and fcitx5-chinese-addons, and
+the end-to-end tests' session script, tests/e2e/ime_session.py.
 """
-import ctypes
 import os
 import re
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 from gi.repository import Gio, GLib
 
-IM = "wbx"
-IM_CONF = "/usr/share/fcitx5/inputmethod/wbx.conf"
-PROFILE = ("[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=wbx\n\n"
-           "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
-           "[Groups/0/Items/1]\nName=wbx\nLayout=\n\n[GroupOrder]\n0=Default\n")
+# The private session that the end-to-end tests run in: its folders, its bus,
+# the fcitx5 profile with wbx, and every process stopped by its group.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
+import ime_session  # noqa: E402
+
+IM = ime_session.FCITX5_IM
 ADDONS = "dbus,dbusfrontend,table,keyboard,punctuation,pinyinhelper,quickphrase,spell,unicode"
 INPUT_CONTEXT = "org.fcitx.Fcitx.InputContext1"
 CONTROLLER = "org.fcitx.Fcitx.Controller1"
@@ -41,40 +39,23 @@ CAPABILITIES = (1 << 0) | (1 << 1) | (1 << 4) | (1 << 39)
 TIMEOUT = 20.0
 HINT = re.compile("[a-z]+$")
 
-_libc = ctypes.CDLL(None, use_errno=True)
-
-
-def _die_with_parent():
-    _libc.prctl(1, signal.SIGTERM)   # PR_SET_PDEATHSIG
-
 
 class Session:
     def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="qhjx-fcitx5-")
-        paths = {k: os.path.join(self.dir, k) for k in ("home", "config", "data", "cache")}
-        os.makedirs(os.path.join(paths["config"], "fcitx5"))
-        os.makedirs(os.path.join(paths["data"], "fcitx5", "inputmethod"))
-        os.makedirs(paths["home"])
-        os.makedirs(paths["cache"])
-        with open(os.path.join(paths["config"], "fcitx5", "profile"), "w") as f:
-            f.write(PROFILE)
-        with open(IM_CONF, encoding="utf-8") as f:
+        # No display: only the bus, fcitx5 and its table.
+        self.session = ime_session.Session()
+        self.session.start_bus()
+        self.session.write_fcitx5_settings()
+        with open(ime_session.FCITX5_TABLE, encoding="utf-8") as f:
             conf = f.read()
-        assert "[Table]\n" in conf, IM_CONF
-        with open(os.path.join(paths["data"], "fcitx5", "inputmethod", IM + ".conf"), "w") as f:
+        assert "[Table]\n" in conf, ime_session.FCITX5_TABLE
+        folder = os.path.join(self.session.env["XDG_DATA_HOME"], "fcitx5", "inputmethod")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, IM + ".conf"), "w", encoding="utf-8") as f:
             f.write(conf.replace("[Table]\n", "[Table]\nLearning=False\n", 1))
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env.update(HOME=paths["home"], XDG_CONFIG_HOME=paths["config"],
-                   XDG_DATA_HOME=paths["data"], XDG_CACHE_HOME=paths["cache"])
-        self.procs = []
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                          "--print-address=1"], env, stdout=subprocess.PIPE)
-        address = bus.stdout.readline().strip()
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.start(["fcitx5", "--disable=all", "--enable=" + ADDONS], env,
-                   stdout=subprocess.DEVNULL)
+        self.session.start("fcitx5", ["fcitx5", "--disable=all", "--enable=" + ADDONS])
         self.bus = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            self.session.env["DBUS_SESSION_BUS_ADDRESS"], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         self.ic = self.wait(lambda: self.call(
             "/org/freedesktop/portal/inputmethod", "org.fcitx.Fcitx.InputMethod1",
@@ -88,12 +69,6 @@ class Session:
         # The table loads in the background at its first use; keys typed
         # before that pass through untouched.
         self.wait(lambda: self.probe("a")[0] or None, pause=0.05)
-
-    def start(self, argv, env, stdout):
-        p = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.DEVNULL,
-                             text=True, preexec_fn=_die_with_parent, start_new_session=True)
-        self.procs.append(p)
-        return p
 
     def call(self, path, iface, method, args=None, sig=None, reply=None):
         return self.bus.call_sync("org.fcitx.Fcitx5", path, iface, method,
@@ -139,15 +114,8 @@ class Session:
         return result
 
     def close(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                os.killpg(p.pid, signal.SIGTERM)
-                try:
-                    p.wait(3)
-                except subprocess.TimeoutExpired:
-                    os.killpg(p.pid, signal.SIGKILL)
-                    p.wait()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        self.session.stop()
+        self.session.remove()
 
 
 def main():
