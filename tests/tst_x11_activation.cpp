@@ -12,6 +12,7 @@
 #include "shell/tot1.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -155,15 +156,18 @@ private slots:
         QTRY_VERIFY(sub9.isVisible());
         QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&sub9));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sub9.ui->Text1));
-        QTRY_VERIFY(!tot1.window()->windowHandle());
+        QTRY_COMPARE(tot1.window()->backingStore()->size(), QSize(1, 1));
         QTest::qWait(300);
         const QImage drill = picture(sub9);
+        const WId drillWindow = sub9.window()->winId();
 
-        // "返回主菜单" hides the drill: it gives back its native window and
-        // keeps its controls and its timer, which goes on ticking.
+        // "返回主菜单" hides the drill: it gives back the image of its
+        // contents, and keeps its native window, its controls and its timer,
+        // which goes on ticking.
         choose(sub9, "menu2");
         QTRY_COMPARE(forms->activeForm(), static_cast<Form*>(&tot1));
-        QTRY_VERIFY(!sub9.window()->windowHandle());
+        QTRY_COMPARE(sub9.window()->backingStore()->size(), QSize(1, 1));
+        QCOMPARE(sub9.window()->winId(), drillWindow);
         QVERIFY(sub9.ui && sub9.ui->Timer1->isActive());
         const qint64 ticks = sub9.tickCount;
         QTest::qWait(100);

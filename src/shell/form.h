@@ -42,8 +42,9 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual bool opensMaximised() const { return true; }
-    // The learner closed the window from its title bar. It unloads the
-    // window, and ends the program if no window is left on screen.
+    // The learner closed the window from its title bar. A window with a way
+    // back to the main menu runs its "返回主菜单" handler here; any other is
+    // unloaded, and the program ends if no window is left on screen.
     virtual void closedFromTitleBar();
     // Why the window cannot be opened (a drill whose workbook is unusable), or empty.
     virtual QString openFailure() const { return {}; }

@@ -3,6 +3,7 @@
 #include "shell/timer_grid.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QInputMethodEvent>
@@ -216,15 +217,17 @@ void FormWindow::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
 #ifndef QHJX_BENCH_BASELINE
-    // A hidden window keeps its controls, timer and data source, but gives
-    // back its native window and with it the image that the X server shares
-    // with the program (5 MiB for a maximised window); the next show creates
-    // a new one. Once the handler has returned: it may be running inside a
-    // signal of this window's own menu.
+    // A hidden window keeps its native window (with it the state the window
+    // manager gave it and the input method's context), but gives back the
+    // image of its contents that the program shares with the X server
+    // (5 MiB for a maximised window): the backing store shrinks to a pixel,
+    // and the next show, finding it smaller than the window, paints the
+    // window whole into a new one. Once the handler has returned: it may be
+    // running inside a signal of this window's own menu.
     if (!event->spontaneous())
         QTimer::singleShot(0, this, [this] {
-            if (isHidden() && testAttribute(Qt::WA_WState_Created))
-                destroy();
+            if (QBackingStore* store = backingStore(); store && isHidden())
+                store->resize(QSize(1, 1));
         });
 #endif
 }

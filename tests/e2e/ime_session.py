@@ -2,19 +2,24 @@
 """Runs one program inside a private desktop session with a real Wubi 86
 input method, then stops everything it started.
 
-    ime_session.py [--ime SETTING] [--keep] [--verbose] -- PROGRAM [ARGS...]
+    ime_session.py [--ime SETTING] [--wm openbox] [--keep] [--verbose] -- PROGRAM [ARGS...]
 
 SETTING is the input method and the way a learner may have set it up:
   ibus               ibus-table's wubi-jidian86 with auto-commit on (the
                      default): a code with one candidate commits at its 4th key
   ibus-noautocommit  the same table with auto-commit off, as it ships
   fcitx5             fcitx5's Wubi table (wbx) as it ships
+  none               no input method, for the window tests
+
+--wm openbox runs openbox on the display, as a learner's desktop runs a
+window manager: it frames, maximises and focuses the windows.
 
 Per run, in a fresh temporary directory:
   1. a private HOME and XDG_* folders, so that nothing learnt or cached
      carries over from one run to the next;
   2. Xvfb on a display that the server picks free itself (-displayfd);
-  3. a private D-Bus session bus (dbus-daemon --nofork, its PID kept);
+  3. with --wm, the window manager, until it has taken the screen;
+     then a private D-Bus session bus (dbus-daemon --nofork, its PID kept);
   4. the input method's settings, written before it starts and read back:
      for ibus the wubi-jidian86 keys through dconf, for fcitx5 a profile
      whose default input method is wbx;
@@ -89,7 +94,9 @@ SETTINGS = {
     "ibus": (("dconf", "ibus-daemon", "ibus"), (ENGINE_TABLE,)),
     "ibus-noautocommit": (("dconf", "ibus-daemon", "ibus"), (ENGINE_TABLE,)),
     "fcitx5": (("fcitx5", "dbus-send"), (FCITX5_TABLE, "/usr/lib/*/" + FCITX5_QT_PLUGIN)),
+    "none": ((), ()),
 }
+WINDOW_MANAGERS = {"openbox": ("openbox", "xprop", "wmctrl")}
 SKIPPED = 77                # CTest's skip status
 STARTUP_TIMEOUT = 20.0      # seconds for each service to come up
 STOP_GRACE = 3.0            # seconds between SIGTERM and SIGKILL
@@ -198,6 +205,19 @@ class Session:
         self.env["DISPLAY"] = ":" + number
         self.log(f"display {self.env['DISPLAY']}")
 
+    def start_window_manager(self, name):
+        wm = self.start(name, [name])
+
+        # A window manager that has taken the screen names itself on the
+        # root window (_NET_SUPPORTING_WM_CHECK); windows mapped before then
+        # would go unmanaged.
+        def managing():
+            done = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+            return done.returncode == 0 and "window id #" in done.stdout
+
+        self._until(f"{name} to manage the screen", managing, wm, name)
+        self.log(f"{name} manages {self.env['DISPLAY']}")
+
     def start_bus(self):
         r, w = os.pipe()
         bus = self.start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -285,7 +305,7 @@ class Session:
         if setting == "fcitx5":
             self.write_fcitx5_settings()
             self.start_fcitx5()
-        else:
+        elif setting != "none":
             self.write_ibus_settings(setting)
             self.start_ibus()
         self.env["QHJX_E2E_IME"] = setting
@@ -316,7 +336,7 @@ class Session:
         self.procs.clear()
 
     def dump_logs(self):
-        for name in ("Xvfb", "dbus-daemon", "ibus-daemon", "fcitx5"):
+        for name in ("Xvfb", "openbox", "dbus-daemon", "ibus-daemon", "fcitx5"):
             path = os.path.join(self.tmp, name + ".log")
             if os.path.exists(path):
                 with open(path, "rb") as f:
@@ -349,9 +369,11 @@ def _group_alive(pgid):
     return False
 
 
-def missing_programs(setting):
+def missing_programs(setting, wm=None):
     """What of the setting's programs and files is not installed."""
     tools, files = SETTINGS[setting]
+    if wm:
+        tools = tools + WINDOW_MANAGERS[wm]
     missing = [tool for tool in COMMON_TOOLS + tools if shutil.which(tool) is None]
     return missing + [path for path in files if not glob.glob(path)]
 
@@ -359,6 +381,7 @@ def missing_programs(setting):
 def main(args):
     keep = verbose = False
     setting = "ibus"
+    wm = None
     while args and args[0] != "--":
         if args[0] == "--keep":
             keep = True
@@ -366,6 +389,9 @@ def main(args):
             verbose = True
         elif args[0] == "--ime" and len(args) > 1 and args[1] in SETTINGS:
             setting = args[1]
+            args = args[1:]
+        elif args[0] == "--wm" and len(args) > 1 and args[1] in WINDOW_MANAGERS:
+            wm = args[1]
             args = args[1:]
         else:
             print(__doc__, file=sys.stderr)
@@ -376,7 +402,7 @@ def main(args):
         return 2
     program = args[1:]
 
-    missing = missing_programs(setting)
+    missing = missing_programs(setting, wm)
     if missing:
         print(f"ime_session: skipped, not installed: {', '.join(missing)} (see tools/install-deps)",
               file=sys.stderr)
@@ -394,6 +420,8 @@ def main(args):
     started = time.monotonic()
     try:
         session.start_display()
+        if wm:
+            session.start_window_manager(wm)
         session.start_bus()
         session.start_input_method(setting)
         session.log(f"session ready in {time.monotonic() - started:.2f} s")

@@ -25,6 +25,8 @@ protected:
     QString title() const override { return QStringLiteral("识别码"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
+    // The title-bar close returns to the main menu, as "返回主菜单" does.
+    void closedFromTitleBar() override { menu_Click(); }
 };
 
 } // namespace qhjx

@@ -21,6 +21,8 @@ protected:
     QString title() const override { return QStringLiteral("成字字根"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
+    // The title-bar close returns to the main menu, as "返回主菜单" does.
+    void closedFromTitleBar() override { menu2_Click(); }
 };
 
 } // namespace qhjx

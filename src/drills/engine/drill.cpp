@@ -109,8 +109,6 @@ std::unique_ptr<QWidget> DrillForm::createWindow()
     ui = window.get();
     written_ = 0;
     for (MenuItem& item : menuItems()) {
-        if (qstrcmp(item.caption, returnCaption) == 0)
-            returnToMenu_ = item.handler;
         QAction* action = window->addMenuItem(QString::fromLatin1(item.name), QString::fromUtf8(item.caption));
         connect(action, &QAction::triggered, this, std::move(item.handler));
     }
@@ -122,18 +120,6 @@ std::unique_ptr<QWidget> DrillForm::createWindow()
             Text1_KeyDown(keyCode, shift);
         });
     return window;
-}
-
-void DrillForm::closedFromTitleBar()
-{
-    // The title-bar close is the drill's own way back: what "返回主菜单"
-    // does, so that the drill comes back whole and the main window is on
-    // screen. The handler may load the window again, which sets the member
-    // anew: run a copy.
-    if (const std::function<void()> handler = returnToMenu_)
-        handler();
-    else
-        Form::closedFromTitleBar();
 }
 
 QString DrillForm::openFailure() const

@@ -139,7 +139,6 @@ protected:
 private:
     std::unique_ptr<QWidget> createWindow() final;
     void windowUnloaded() final { ui = nullptr; }
-    void closedFromTitleBar() final;
     QString openFailure() const final;
 
     DrillSettings settings_;
@@ -147,7 +146,6 @@ private:
     std::vector<std::vector<QString>> pool_;
     int filled_ = 0;          // slots 0 to filled_ - 1 hold rows read from the workbook
     int written_ = 0;         // slots 0 to written_ - 1 written since the window was loaded
-    std::function<void()> returnToMenu_;   // the handler of the "返回主菜单" item
 };
 
 // The speed in characters per minute: the whole part of right × 60 ÷ (ticks × F),

@@ -24,6 +24,8 @@ protected:
     QString title() const override { return QStringLiteral("五笔字根口诀练习"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
+    // The title-bar close returns to the main menu, as "返回主菜单" does.
+    void closedFromTitleBar() override { men1_Click(); }
 };
 
 } // namespace qhjx

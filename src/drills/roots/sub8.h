@@ -23,6 +23,8 @@ protected:
     QString title() const override { return QStringLiteral("常用字根练习"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
+    // The title-bar close returns to the main menu, as "返回主菜单" does.
+    void closedFromTitleBar() override { return8_Click(); }
 };
 
 } // namespace qhjx

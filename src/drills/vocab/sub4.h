@@ -20,6 +20,8 @@ protected:
     QString title() const override { return QStringLiteral("常用词"); }
     ControlTable controls() const override;
     std::vector<MenuItem> menuItems() override;
+    // The title-bar close returns to the main menu, as "返回主菜单" does.
+    void closedFromTitleBar() override { men4_Click(); }
 
 private:
     void PollAnswer();
