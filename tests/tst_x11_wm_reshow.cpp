@@ -21,25 +21,25 @@
 
 #include <QAction>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 using namespace qhjx;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(5000) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-// A top-level window as the X server and the window manager hold it.
+// A top-level window as the X server and the window manager hold it, read
+// over a connection of the test's own (quick enough to look at a window the
+// moment it is shown).
 struct Placement {
     bool maximised = false;
     QRect frame;   // the client with the frame extents the window manager put around it
@@ -52,32 +52,52 @@ struct Placement {
     }
 };
 
-Placement placementOf(WId id)
-{
-    const QString wid = QString::number(id);
-    const QString props = run(QStringLiteral("xprop"),
-                              {QStringLiteral("-id"), wid, QStringLiteral("_NET_WM_STATE"),
-                               QStringLiteral("_NET_FRAME_EXTENTS")});
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), wid});
-    Placement p;
-    p.maximised = props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
-        && props.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    auto number = [&](const char* label) {
-        const QRegularExpression re(QLatin1String(label) + QStringLiteral(":\\s*(-?\\d+)"));
-        return re.match(info).captured(1).toInt();
-    };
-    int left = 0, right = 0, top = 0, bottom = 0;
-    const QRegularExpression extents(QStringLiteral("_NET_FRAME_EXTENTS\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)"));
-    if (const auto m = extents.match(props); m.hasMatch()) {
-        left = m.captured(1).toInt();
-        right = m.captured(2).toInt();
-        top = m.captured(3).toInt();
-        bottom = m.captured(4).toInt();
+class X11 {
+public:
+    X11() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~X11() { xcb_disconnect(c_); }
+    bool ok() const { return !xcb_connection_has_error(c_); }
+
+    Placement placementOf(WId id)
+    {
+        const auto window = static_cast<xcb_window_t>(id);
+        Placement p;
+        const std::vector<quint32> state = property(window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+        auto has = [&](const char* name) { return std::find(state.begin(), state.end(), atom(name)) != state.end(); };
+        p.maximised = has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+        std::vector<quint32> extents = property(window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        extents.resize(4);   // left, right, top, bottom; none where the window has no frame
+        const auto geometry = reply(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const auto at = reply(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root, 0, 0),
+                                                              nullptr));
+        if (geometry && at)
+            p.frame = QRect(at->dst_x - int(extents[0]), at->dst_y - int(extents[2]),
+                            geometry->width + int(extents[0] + extents[1]),
+                            geometry->height + int(extents[2] + extents[3]));
+        return p;
     }
-    p.frame = QRect(number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
-                    number("Width") + left + right, number("Height") + top + bottom);
-    return p;
-}
+
+private:
+    template <class T> static std::unique_ptr<T, decltype(&std::free)> reply(T* r) { return {r, &std::free}; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        const auto r = reply(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, quint16(std::strlen(name)), name),
+                                                   nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    std::vector<quint32> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+    {
+        const auto r = reply(xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, name, type, 0, 64), nullptr));
+        if (!r || r->format != 32)
+            return {};
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(r.get()));
+        return std::vector<quint32>(values, values + xcb_get_property_value_length(r.get()) / 4);
+    }
+
+    xcb_connection_t* c_;
+};
 
 // What a title-bar close does: the window manager sends the window
 // WM_DELETE_WINDOW.
@@ -95,6 +115,7 @@ class ReshowTest : public QObject {
 
     test::ScriptedRandom random;
     std::unique_ptr<Registry> forms;
+    X11 x11;
 
     void choose(const char* item)
     {
@@ -115,7 +136,7 @@ class ReshowTest : public QObject {
         Placement p;
         const bool ok = QTest::qWaitFor(
             [&] {
-                p = placementOf(form.window()->winId());
+                p = x11.placementOf(form.window()->winId());
                 return p.maximised && screen.contains(p.frame);
             },
             3000);
@@ -136,6 +157,7 @@ class ReshowTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { QVERIFY(x11.ok()); }
     void init()
     {
         forms = std::make_unique<Registry>(QStringLiteral(QHJX_DATA_DIR), random);
@@ -210,8 +232,8 @@ private slots:
             verifyMaximised(forms->sub2(), when);
             choose("menu4");
             waitForActive(forms->sub5());
-            QTRY_COMPARE(placementOf(forms->sub5().window()->winId()).frame.topLeft(), helpPlace);
-            QVERIFY(!placementOf(forms->sub5().window()->winId()).maximised);
+            QTRY_COMPARE(x11.placementOf(forms->sub5().window()->winId()).frame.topLeft(), helpPlace);
+            QVERIFY(!x11.placementOf(forms->sub5().window()->winId()).maximised);
             choose("menu3");
             waitForActive(forms->sub4());
             verifyMaximised(forms->sub4(), when);

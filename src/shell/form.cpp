@@ -50,7 +50,15 @@ void Form::show()
     }
     if (!window_->isVisible()) {
         if (opensMaximised()) {
-            if (const QScreen* screen = window_->screen())
+            // A window on screen for the first time is sized to the screen,
+            // which is all that maximising does where no window manager
+            // runs. A window shown again has kept its native window and the
+            // place the window manager gave it; a geometry set while the
+            // window manager may still be letting go of the hidden window
+            // made openbox now and then map it again unmaximised, its title
+            // bar above the screen.
+            if (const QScreen* screen = window_->screen();
+                screen && !window_->testAttribute(Qt::WA_WState_Created))
                 window_->setGeometry(screen->availableGeometry());
             window_->showMaximized();
         } else {
