@@ -178,11 +178,11 @@ class Checker:
             body = text.replace("\r", "").replace("\n", "")
             if len(body) < TEXT_MIN:
                 self.fault(where, "%d characters, expected at least %d" % (len(body), TEXT_MIN))
-            outside = sorted({ch for ch in body if not in_gb2312(ch)})
+            outside = sorted({ch for ch in body if ord(ch) >= 0x80 and not in_gb2312(ch)})
             if outside:
                 self.fault(where, "not in GB 2312: %s" % " ".join(
                     "%s U+%04X" % (ch, ord(ch)) for ch in outside))
-            foreign = sorted({ch for ch in body if in_gb2312(ch) and not text_character(ch)})
+            foreign = sorted({ch for ch in body if not text_character(ch)})
             if foreign:
                 self.fault(where, "not a Chinese character or full-width punctuation: %s"
                            % " ".join(foreign))
