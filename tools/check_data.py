@@ -5,14 +5,16 @@ Usage: check_data.py DATA_DIR [--dict PATH] [--src SRC_DIR]
 
 Prints one line for each fault and exits 1 if there is any.  The checks of
 form (headers, row counts, sizes against each drill's load and clamp as the
-drill's source in SRC_DIR sets them, zone-position codes, line ends, text
-encoding, font coverage) always run; the checks of codes need
-/usr/share/rime-data/wubi86.dict.yaml, and without it the script exits 77
-(a skipped test) once the form checks have passed.  With the references of
-references.py installed (jieba's word counts, OpenCC, ibus-table's
-wubi-jidian86, fcitx5's wbx) it also checks the frequency targets, that t2s
-leaves every item as it is, and that every item's code gives it first in
-every input method.  Standard library only; font coverage is read with
+drill's source in SRC_DIR sets them, zone-position codes, line ends, the
+texts' encoding, characters (GB 2312, Chinese characters and full-width
+punctuation only) and size against the typing test's box, font coverage)
+always run; the checks of codes need /usr/share/rime-data/wubi86.dict.yaml,
+and without it the script exits 77 (a skipped test) once the form checks
+have passed.  With the references of references.py installed (jieba's word
+counts and rime's essay.txt, OpenCC, ibus-table's wubi-jidian86, fcitx5's
+wbx) it also checks the frequency targets in both corpora and the order of
+the sheets ranked by them, that t2s leaves every item as it is, and that
+every item's code gives it first in every input method.  Standard library only; font coverage is read with
 fc-query and left out, with a note, when fontconfig or the font is missing.
 """
 import argparse
