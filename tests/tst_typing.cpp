@@ -17,6 +17,9 @@
 #include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -500,6 +503,34 @@ private slots:
         QVERIFY(finalShown());
         QCOMPARE(finalSpeedShown(), finalSpeed);
         QCOMPARE(accuracyShown(), QStringLiteral(" 100%"));
+    }
+
+    // Every shipped text shows whole in the source box, which has no scroll
+    // bars: as the box lays it out, in its own font and width, its lines fit
+    // in the box's height.
+    void shippedTextFitsBox_data() { shippedTextFinalSpeed_data(); }
+    void shippedTextFitsBox()
+    {
+        QFETCH(int, number);
+        forms = std::make_unique<Registry>(QStringLiteral(QHJX_DATA_DIR), random);
+        openTest();
+        for (int n = 0; n < number; ++n)
+            w().Command1->click();
+        TextArea* box = w().Text1;
+        QTextDocument* document = box->document();
+        int lines = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            document->documentLayout()->blockBoundingRect(block);
+            lines += block.layout()->lineCount();
+        }
+        const qreal height = lines * QFontMetricsF(box->font()).lineSpacing()
+                             + 2 * document->documentMargin();
+        QVERIFY2(height <= box->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 lines take %2 px, the box shows %3")
+                                .arg(lines).arg(height).arg(box->viewport()->height())));
+        // Nor can the box scroll: the cursor at the end would move the first
+        // line out of sight.
+        QCOMPARE(box->verticalScrollBar()->maximum(), 0);
     }
 
     void oneCharacterText()

@@ -5,14 +5,16 @@ Usage: check_data.py DATA_DIR [--dict PATH] [--src SRC_DIR]
 
 Prints one line for each fault and exits 1 if there is any.  The checks of
 form (headers, row counts, sizes against each drill's load and clamp as the
-drill's source in SRC_DIR sets them, zone-position codes, line ends, text
-encoding, font coverage) always run; the checks of codes need
-/usr/share/rime-data/wubi86.dict.yaml, and without it the script exits 77
-(a skipped test) once the form checks have passed.  With the references of
-references.py installed (jieba's word counts, OpenCC, ibus-table's
-wubi-jidian86, fcitx5's wbx) it also checks the frequency targets, that t2s
-leaves every item as it is, and that every item's code gives it first in
-every input method.  Standard library only; font coverage is read with
+drill's source in SRC_DIR sets them, zone-position codes, line ends, the
+texts' encoding, characters (GB 2312, Chinese characters and full-width
+punctuation only) and size against the typing test's box, font coverage)
+always run; the checks of codes need /usr/share/rime-data/wubi86.dict.yaml,
+and without it the script exits 77 (a skipped test) once the form checks
+have passed.  With the references of references.py installed (jieba's word
+counts and rime's essay.txt, OpenCC, ibus-table's wubi-jidian86, fcitx5's
+wbx) it also checks the frequency targets in both corpora and the order of
+the sheets ranked by them, that t2s leaves every item as it is, and that
+every item's code gives it first in every input method.  Standard library only; font coverage is read with
 fc-query and left out, with a note, when fontconfig or the font is missing.
 """
 import argparse
@@ -53,13 +55,21 @@ IME_TABLES = {"jmz": "五笔码", "czzg": "五笔码", "yjjm": "五笔码", "erj
 # Roots are typed from the candidate list; every other item is the first
 # candidate of its code.
 ROOT_TABLES = {"jmz", "czzg"}
-# Frequency targets: (share, among the corpus' n most frequent), and the rank
-# no item may be beyond.
-CORPUS_TARGETS = {"cyz": (0.9, 1100, 1500), "cyc": (0.9, 1200, 2000)}
+# Frequency targets, met in each corpus: (share, among the corpus' n most
+# frequent), and the rank no item may be beyond.
+CORPUS_TARGETS = {"cyz": (1.0, 1400, 1400), "cyc": (0.95, 2000, 3000)}
+# Sheets in the order of the corpora's ranking, most common first.
+RANKED_TABLES = ("cyz", "cyc", "czzg")
 SRC_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "src")
 KEY_NAME = dict(zip(KEY_ORDER, "王土大木工目日口田山禾白月人金言立水火之已子女又纟"))
 CODE_RE = re.compile(r"[A-Y]{1,4}$")
-TEXT_MIN, TEXT_MAX = 100, 600
+TEXT_MIN = 100
+# The typing test's source box: 10 lines of 36 characters, no scroll bars.
+BOX_LINES, BOX_WIDTH = 10, 36
+# Punctuation that does not begin a line, and punctuation that does not end
+# one: the box breaks the line earlier instead.
+NO_LINE_START = set("，。、；：？！”’）》」』…—·")
+NO_LINE_END = set("“‘（《「『")
 
 
 class Checker:
@@ -168,8 +178,20 @@ class Checker:
             if text.replace("\r\n", "").count("\r") or text.replace("\r\n", "").count("\n"):
                 self.fault(where, "line break other than CR LF")
             body = text.replace("\r", "").replace("\n", "")
-            if not TEXT_MIN <= len(body) <= TEXT_MAX:
-                self.fault(where, "%d characters, expected %d..%d" % (len(body), TEXT_MIN, TEXT_MAX))
+            if len(body) < TEXT_MIN:
+                self.fault(where, "%d characters, expected at least %d" % (len(body), TEXT_MIN))
+            outside = sorted({ch for ch in body if ord(ch) >= 0x80 and not in_gb2312(ch)})
+            if outside:
+                self.fault(where, "not in GB 2312: %s" % " ".join(
+                    "%s U+%04X" % (ch, ord(ch)) for ch in outside))
+            foreign = sorted({ch for ch in body if not text_character(ch)})
+            if foreign:
+                self.fault(where, "not a Chinese character or full-width punctuation: %s"
+                           % " ".join(foreign))
+            rows = sum(box_lines(line) for line in text.split("\r\n"))
+            if rows > BOX_LINES:
+                self.fault(where, "too long for the box: %d lines of %d characters, it shows %d"
+                           % (rows, BOX_WIDTH, BOX_LINES))
             out[where] = body
         return out
 
@@ -310,30 +332,67 @@ class Checker:
             if not wubi86.in_gb2312(item):
                 self.fault("gb2312", "%s is not in GB 2312" % item)
 
-    def check_corpus(self, t, corpus):
-        """The common characters and words are the corpus' most frequent,
-        most frequent first."""
+    def check_corpus(self, t, ranking):
+        """The common characters and words are among the most frequent of
+        every corpus, and the common sheets and the roots' sheet are in the
+        order of the corpora's ranking (the worse of an item's ranks, then
+        the better, then the table's weight)."""
         self.shares = {}
         for name, (share, top, limit) in CORPUS_TARGETS.items():
             rows = self.tables.get(name, [])
-            count = corpus.char_count if name == "cyz" else corpus.word_count
-            ranked = corpus.top_chars(limit) if name == "cyz" else corpus.top_words(limit)
-            most = set(ranked[:top])
-            among = sum(r[0] in most for r in rows)
-            self.shares[name] = (among, len(rows), top)
-            if rows and among < share * len(rows):
-                self.fault(name, "%d of %d items among the corpus' %d most frequent, "
-                           "expected at least %d%%" % (among, len(rows), top, share * 100))
-            ranked = set(ranked)
-            beyond = [r[0] for r in rows if r[0] not in ranked]
-            for item in beyond:
-                self.fault(name, "%s is not among the corpus' %d most frequent" % (item, limit))
+            for corpus in ranking.corpora:
+                ranks = [corpus.rank(r[0]) for r in rows]
+                among = sum(r <= top for r in ranks)
+                self.shares[(name, corpus.name)] = (among, len(rows), top, max(ranks, default=0))
+                if rows and among < share * len(rows):
+                    self.fault(name, "%d of %d items among %s's %d most frequent, expected at "
+                               "least %d%%" % (among, len(rows), corpus.name, top, share * 100))
+                for r, rank in zip(rows, ranks):
+                    if rank > limit:
+                        self.fault(name, "%s is not among %s's %d most frequent (rank %d)"
+                                   % (r[0], corpus.name, limit, rank))
+        for name in RANKED_TABLES:
             last = None
-            for r in rows:
-                f = (count(r[0]), t.weight(r[0]))
-                if last is not None and f > last:
+            for r in self.tables.get(name, []):
+                key = ranking.key(r[0]) + (-t.weight(r[0]),)
+                if last is not None and key < last:
                     self.fault(name, "%s is out of frequency order" % r[0])
-                last = f
+                last = key
+
+
+def box_lines(line, width=BOX_WIDTH):
+    """How many lines of the typing test's box a line of text takes: the box
+    wraps it at `width` characters, breaking earlier where a line would
+    begin with closing punctuation or end with opening punctuation."""
+    rows = 0
+    i = 0
+    while True:
+        rows += 1
+        if len(line) - i <= width:
+            return rows
+        cut = i + width
+        while cut > i + 1 and (line[cut] in NO_LINE_START or line[cut - 1] in NO_LINE_END):
+            cut -= 1
+        i = cut
+
+
+def in_gb2312(ch):
+    """A character of GB 2312 as code page 936 writes it: two bytes in the
+    rows GB 2312 fills (A1-A9 symbols, B0-F7 hanzi)."""
+    try:
+        b = ch.encode("gbk")
+    except UnicodeEncodeError:
+        return False
+    return (len(b) == 2 and (0xA1 <= b[0] <= 0xA9 or 0xB0 <= b[0] <= 0xF7)
+            and 0xA1 <= b[1] <= 0xFE)
+
+
+def text_character(ch):
+    """What a typing text is made of: Chinese characters, full-width
+    punctuation and the ideographic space (no Latin letters, digits or
+    other half-width signs)."""
+    return (0x4E00 <= ord(ch) <= 0x9FFF or 0x3000 <= ord(ch) <= 0x303F
+            or 0xFF01 <= ord(ch) <= 0xFF5E or ch in "“”‘’…—·")
 
 
 def drill_settings(src_dir):
@@ -377,7 +436,10 @@ class References:
                 self.imes.append(references.FcitxIme(live=False))
             if self.have.get("fcitx5"):
                 self.imes.append(references.FcitxIme(live=True))
-        self.corpus = references.Corpus() if self.have["jieba"] else None
+        self.ranking = None
+        if self.have["jieba"] and self.have["essay"] and self.have["opencc"]:
+            self.ranking = references.Ranking([references.read_jieba(),
+                                               references.read_essay()])
         self.t2s = references.t2s if self.have["opencc"] else None
 
     def missing(self):
@@ -398,8 +460,8 @@ def run(data_dir, refs, src_dir=SRC_DIR, out=print):
         for ime in refs.imes:
             ime.prefetch(codes)
         c.check_codes(refs.table, refs.imes)
-        if refs.corpus is not None:
-            c.check_corpus(refs.table, refs.corpus)
+        if refs.ranking is not None:
+            c.check_corpus(refs.table, refs.ranking)
         if refs.t2s is not None:
             c.check_simplified(refs.t2s)
     for f in c.faults:
@@ -413,8 +475,9 @@ def run(data_dir, refs, src_dir=SRC_DIR, out=print):
     for (ime, name), n in sorted(c.not_first.items()):
         if n:
             out("%s: %d items of %s not typeable" % (ime, n, name))
-    for name, (among, n, top) in sorted(getattr(c, "shares", {}).items()):
-        out("%s: %d of %d among the corpus' %d most frequent" % (name, among, n, top))
+    for (name, corpus), (among, n, top, worst) in sorted(getattr(c, "shares", {}).items()):
+        out("%s: %d of %d among %s's %d most frequent (worst rank %d)"
+            % (name, among, n, corpus, top, worst))
     if refs.missing():
         # A reference missing is a skipped part, which CI must not mistake
         # for a pass.

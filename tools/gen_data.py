@@ -95,11 +95,12 @@ MAX_SBM = 390
 
 
 class Generator:
-    def __init__(self, table, strokes, font, corpus, imes):
+    def __init__(self, table, strokes, font, corpus, ranking, imes):
         self.t = table
         self.strokes = strokes
         self.font = font
         self.corpus = corpus
+        self.ranking = ranking
         self.imes = imes
         self.root_chars = {ch for roots in ROOTS.values() for ch in roots}
         self.notes = []
@@ -125,6 +126,12 @@ class Generator:
 
     def by_frequency(self, texts):
         return sorted(texts, key=lambda s: (tuple(-x for x in self.frequency(s)), s))
+
+    def common_first(self, text):
+        """Sort key of the common characters, words and roots: the worse of
+        the ranks the two corpora give it, then the better one; the table's
+        weight breaks ties."""
+        return self.ranking.key(text) + (-self.t.weight(text), text)
 
     def first_everywhere(self, text, code):
         """`code` gives `text` as the first candidate in every input method."""
@@ -190,8 +197,9 @@ class Generator:
                         ch, code, ", ".join(i.name for i in self.imes if not i.offers(ch, code))))
                     continue
                 rows.append([ch, code, ZONE[key]])
-        rows.sort(key=lambda r: (tuple(-x for x in self.frequency(r[0])),
-                                 wubi86.zone_sort_key(r[1])))
+        # The roots most common as characters in both corpora first: the
+        # drill reads the first rows of the sheet.
+        rows.sort(key=lambda r: self.common_first(r[0]))
         return rows
 
     # -- short codes ------------------------------------------------------
@@ -266,7 +274,8 @@ class Generator:
     # -- common and rare characters, common words --------------------------
 
     def cyz(self):
-        chars = self.by_frequency([ch for ch in self.t.by_text if self.common_char(ch)])
+        chars = sorted((ch for ch in self.t.by_text if self.common_char(ch)),
+                       key=self.common_first)
         rows = []
         for ch in chars:
             # The level shown is that of the shortest code the tables give
@@ -288,7 +297,7 @@ class Generator:
                  if 2 <= len(w) <= 4 and w in self.simplified and self.corpus.word_count(w)
                  and all(self.common_char(c) for c in w)]
         rows = []
-        for w in self.by_frequency(words):
+        for w in sorted(words, key=self.common_first):
             rule = self.t.word_codes(w)
             codes = [c for c in self.t.first_codes(w) if c in rule and self.first_everywhere(w, c)]
             if not codes:
@@ -336,38 +345,93 @@ class Generator:
         return tables
 
 
-# The typing texts: poems copied from Debian's fortunes-zh (tang300 and
-# song100), several to a text.  Each entry: (collection, title, author).
+# The typing texts.  Texts 1 to 8 are passages of Lu Xun's story 祝福
+# (1924) as Debian's texlive-lang-chinese ships it, in the zhlipsum package's
+# dummy texts; texts 9 to 16 are poems of Debian's fortunes-zh (tang300 and
+# song100), several to a text.
+ZHLIPSUM = "/usr/share/texlive/texmf-dist/tex/latex/zhlipsum/zhlipsum-utf8.def"
 FORTUNES = "/usr/share/games/fortunes"
-TEXTS = [
-    [("tang300", "将进酒", "李白")],
-    [("tang300", "蜀道难", "李白")],
-    [("tang300", "梦游天姥吟留别", "李白")],
-    [("tang300", "兵车行", "杜甫")],
-    [("tang300", t, "杜甫") for t in ("望岳", "春望", "蜀相", "闻官军收河南河北", "登高")],
-    [("tang300", t, "李白") for t in ("月下独酌", "渡荆门送别", "送友人", "行路难", "夜思",
-                                    "送孟浩然之广陵", "早发白帝城")],
-    [("tang300", "山居秋暝", "王维"), ("tang300", "过故人庄", "孟浩然"),
-     ("tang300", "鹿柴", "王维"), ("tang300", "相思", "王维"), ("tang300", "竹里馆", "王维"),
-     ("tang300", "春晓", "孟浩然"), ("tang300", "宿建德江", "孟浩然"),
-     ("tang300", "九月九日忆山东兄弟", "王维"), ("tang300", "渭城曲", "王维")],
-    [("tang300", "登鹳雀楼", "王之涣"), ("tang300", "江雪", "柳宗元"),
-     ("tang300", "游子吟", "孟郊"), ("tang300", "登乐游原", "李商隐"),
-     ("tang300", "寻隐者不遇", "贾岛"), ("tang300", "回乡偶书", "贺知章"),
-     ("tang300", "枫桥夜泊", "张继"), ("tang300", "乌衣巷", "刘禹锡"),
-     ("tang300", "泊秦淮", "杜牧"), ("tang300", "赤壁", "杜牧"),
-     ("tang300", "夜雨寄北", "李商隐")],
-    [("tang300", "出塞", "王昌龄"), ("tang300", "出塞", "王之涣"), ("tang300", "凉州词", "王翰"),
-     ("tang300", "芙蓉楼送辛渐", "王昌龄"), ("tang300", "黄鹤楼", "崔颢"),
-     ("tang300", "登金陵凤凰台", "李白"), ("tang300", "宣州谢朓楼饯别校书叔云", "李白"),
-     ("tang300", "锦瑟", "李商隐")],
-    [("song100", "题西林壁", "苏轼"), ("song100", "六月二十七日望湖楼醉书", "苏轼"),
-     ("song100", "泊船瓜洲", "王安石"), ("song100", "登飞来峰", "王安石"),
-     ("song100", "元日", "王安石"), ("song100", "书湖阴先生壁", "王安石"),
-     ("song100", "临安春雨初霁", "陆游"), ("song100", "示儿", "陆游"),
-     ("song100", "四时田园杂兴", "范成大"), ("song100", "活水亭观书有感", "朱熹"),
-     ("song100", "过零丁洋", "文天祥")],
+
+# The passages: each a list of (paragraph, last words), the paragraph
+# numbered from 0 as zhlipsum has them, whole when the last words are None,
+# else up to and with them.
+ZHUFU = ("祝福", "鲁迅")
+ZHUFU_PASSAGES = [
+    [(0, None)],                              # the eve of the new year in 鲁镇
+    [(1, "今年自然也如此。")],                 # the 祝福 ceremony
+    [(2, None)],                              # meeting 祥林嫂 by the river
+    [(32, None)],                             # her coming to 四叔's house
+    [(33, None), (34, None)],                 # her first year there
+    [(38, None), (39, None), (40, None)],     # her mother-in-law takes her back
+    [(75, None)],                             # 我真傻，真的
+    [(76, None), (77, None)],                 # how the town hears her story
 ]
+# Misprints of zhlipsum's copy in these passages, mended: (as printed, as
+# the story has it).  Besides, the aspect particle printed 著 is written 着,
+# as mainland editions print it.
+ZHUFU_MENDED = [("顺着限", "顺着眼"), ("各处去一向", "各处去一问")]
+
+# The poems in the order of the texts: (collection, title, author), and the
+# title under which mainland textbooks print a poem where fortunes-zh has
+# another.
+POEMS = [
+    ("tang300", "夜思", "李白"), ("tang300", "春晓", "孟浩然"), ("tang300", "登鹳雀楼", "王之涣"),
+    ("tang300", "出塞", "王之涣"), ("tang300", "出塞", "王昌龄"), ("tang300", "凉州词", "王翰"),
+    ("tang300", "芙蓉楼送辛渐", "王昌龄"), ("tang300", "送孟浩然之广陵", "李白"),
+    ("tang300", "早发白帝城", "李白"), ("tang300", "枫桥夜泊", "张继"),
+    ("tang300", "寻隐者不遇", "贾岛"), ("tang300", "登乐游原", "李商隐"),
+    ("tang300", "夜雨寄北", "李商隐"), ("tang300", "乌衣巷", "刘禹锡"),
+    ("tang300", "泊秦淮", "杜牧"), ("tang300", "逢入京使", "岑参"), ("tang300", "鹿柴", "王维"),
+    ("tang300", "游子吟", "孟郊"), ("tang300", "过故人庄", "孟浩然"),
+    ("tang300", "次北固山下", "王湾"), ("tang300", "送友人", "李白"),
+    ("tang300", "渡荆门送别", "李白"), ("tang300", "望月怀远", "张九龄"),
+    ("tang300", "登幽州台歌", "陈子昂"), ("tang300", "秋夕", "杜牧"),
+    ("song100", "题西林壁", "苏轼"), ("song100", "六月二十七日望湖楼醉书", "苏轼"),
+    ("song100", "泊船瓜洲", "王安石"), ("song100", "登飞来峰", "王安石"),
+    ("song100", "示儿", "陆游"), ("song100", "四时田园杂兴", "范成大"),
+    ("song100", "活水亭观书有感", "朱熹"), ("song100", "过零丁洋", "文天祥"),
+    ("song100", "约客", "赵师秀"), ("song100", "临安春雨初霁", "陆游"),
+]
+MAINLAND_TITLES = {("夜思", "李白"): "静夜思", ("出塞", "王之涣"): "凉州词",
+                   ("活水亭观书有感", "朱熹"): "观书有感"}
+
+# The source box of the typing test shows 10 lines of 36 characters and has
+# no scroll bars: a text must fit in it, so that the learner sees all of it.
+BOX_LINES = 10
+BOX_WIDTH = 36
+TEXT_COUNT = 16
+
+
+def read_zhufu(path=ZHLIPSUM):
+    """The paragraphs of 祝福 in zhlipsum's UTF-8 definitions: the block
+    after `+newzhlipsum < zhufu >`, one `<paragraph>,` a line."""
+    import re
+    with open(path, encoding="utf-8") as f:
+        block = f.read().split("+newzhlipsum < zhufu >", 1)[1].split("+newzhlipsum", 1)[0]
+    return [p.lstrip("<") for p in re.findall(r"^\s*<(.*)>,?\s*$", block, re.M)]
+
+
+def zhufu_texts(paragraphs):
+    """The passages of ZHUFU_PASSAGES, each as lines: its title line, then
+    its paragraphs (the box wraps them)."""
+    mended = set()
+    texts = []
+    for passage in ZHUFU_PASSAGES:
+        lines = ["《%s》\u3000%s" % ZHUFU]
+        for number, last in passage:
+            text = paragraphs[number]
+            if last is not None:
+                assert text.count(last) == 1, (number, last)
+                text = text[:text.index(last) + len(last)]
+            for wrong, right in ZHUFU_MENDED:
+                if wrong in text:
+                    text = text.replace(wrong, right)
+                    mended.add(wrong)
+            lines.append(text.replace("著", "着"))
+        texts.append(lines)
+    # Every mending listed is one the passages need.
+    assert mended == {w for w, _ in ZHUFU_MENDED}, mended
+    return texts
 
 
 def read_fortunes(name):
@@ -386,16 +450,10 @@ def read_fortunes(name):
     return poems
 
 
-# The source box of the typing test shows 10 lines of 36 characters and has
-# no scroll bars: a text must fit in it, so that the learner sees all of it.
-BOX_LINES = 10
-BOX_WIDTH = 36
-
-
 def poem_lines(title, author, lines):
     """A poem as the lines of the box: its title line, then its lines, two
     joined into one wherever they fit."""
-    out = ["《%s》\u3000%s" % (title, author)]
+    out = ["《%s》\u3000%s" % (MAINLAND_TITLES.get((title, author), title), author)]
     i = 0
     while i < len(lines):
         if i + 1 < len(lines) and len(lines[i]) + len(lines[i + 1]) <= BOX_WIDTH:
@@ -407,36 +465,46 @@ def poem_lines(title, author, lines):
     return out
 
 
-def write_texts(text_dir, font):
+def poem_texts():
+    """The poems in the order of POEMS, packed into texts of at most
+    BOX_LINES lines, none of which is longer than the box is wide."""
     collections_ = {}
-    os.makedirs(text_dir, exist_ok=True)
-    # The poems in the order above, packed into texts of at most BOX_LINES
-    # lines; a poem too long for the box on its own is left out.
     texts, current = [], []
-    for coll, title, author in (poem for parts in TEXTS for poem in parts):
+    for coll, title, author in POEMS:
         if coll not in collections_:
             collections_[coll] = read_fortunes(coll)
         lines = poem_lines(title, author, collections_[coll][(title, author)])
-        if len(lines) > BOX_LINES or any(len(l) > BOX_WIDTH for l in lines):
-            continue
+        assert len(lines) <= BOX_LINES and all(len(l) <= BOX_WIDTH for l in lines), title
         if len(current) + len(lines) > BOX_LINES:
             texts.append(current)
             current = []
         current += lines
-    if current:
-        texts.append(current)
-    # A test wants at least 100 characters to type.
-    texts = [t for t in texts if sum(len(l) for l in t) >= 100]
+    texts.append(current)
+    return texts
+
+
+def box_rows(line):
+    """The lines of the box a line of text fills (the box wraps it)."""
+    return max(1, -(-len(line) // BOX_WIDTH))
+
+
+def write_texts(text_dir, font):
+    os.makedirs(text_dir, exist_ok=True)
+    texts = zhufu_texts(read_zhufu()) + poem_texts()
+    assert len(texts) == TEXT_COUNT, len(texts)
     for n, lines in enumerate(texts, 1):
         # CR LF between lines and none after the last: Enter types both
         # characters of a break at once, and a final one would step over the
         # position at which the typing test shows its final speed.
         text = "\r\n".join(lines)
+        rows = sum(box_rows(l) for l in lines)
+        assert rows <= BOX_LINES, (n, rows)
         missing = {ch for ch in text if ch not in "\r\n" and ord(ch) not in font}
         assert not missing, (n, missing)
         with open(os.path.join(text_dir, "%d.txt" % n), "wb") as f:
             f.write(text.encode("gbk"))
-        print("texts/%d.txt %d characters, %d lines" % (n, len(text.replace("\r\n", "")), len(lines)))
+        print("texts/%d.txt %d characters, %d lines of the box"
+              % (n, len(text.replace("\r\n", "")), rows))
 
 
 def write_tsv(path, header, rows):
@@ -454,16 +522,18 @@ def main(argv):
         sys.stderr.write("gen_data: cannot read the character map of %s\n" % wubi86.DRILL_FONT)
         return 1
     table = wubi86.Table()
-    gen = Generator(table, wubi86.read_strokes(), font, references.Corpus(),
+    jieba = references.read_jieba()
+    ranking = references.Ranking([jieba, references.read_essay()])
+    gen = Generator(table, wubi86.read_strokes(), font, jieba, ranking,
                     references.input_methods(table))
     tables = gen.all_tables()
     for name, rows in tables.items():
         write_tsv(os.path.join(data_dir, name + ".tsv"), HEADERS[name], rows)
         print("%-6s %4d rows" % (name, len(rows)))
-    if os.path.isdir(FORTUNES):
+    if os.path.isdir(FORTUNES) and os.path.exists(ZHLIPSUM):
         write_texts(os.path.join(data_dir, "texts"), font)
     else:
-        print("fortunes-zh not installed: typing texts left as they are")
+        print("fortunes-zh or texlive-lang-chinese not installed: typing texts left as they are")
     for note in gen.notes:
         print(note)
     return 0

@@ -2,8 +2,10 @@
 
 Shared by gen_data.py and check_data.py:
 
-* `Corpus`: word counts of mainland Chinese text (the dictionary that ships
-  with Debian's python3-jieba), for how common a character or word is;
+* `Corpus`: word counts, for how common a character or word is: those of
+  the dictionary that ships with Debian's python3-jieba (`read_jieba`) and
+  the word weights of rime's essay.txt, converted with t2s (`read_essay`);
+  `Ranking` ranks by both at once;
 * `t2s`: OpenCC's traditional-to-simplified conversion, which must leave
   every item as it is;
 * the input methods a learner types the items with, each answering "which
@@ -28,6 +30,7 @@ JIEBA_DICT = "/usr/lib/python3/dist-packages/jieba/dict.txt"
 IBUS_ENGINE = "/usr/share/ibus-table/engine"
 IBUS_JIDIAN = "/usr/share/ibus-table/tables/wubi-jidian86.db"
 FCITX_WBX = "/usr/share/libime/wbx.main.dict"
+ESSAY = "/usr/share/rime-data/essay.txt"
 
 # Words of the corpus counted as "words" for the frequency targets: two to
 # four CJK characters.
@@ -43,21 +46,18 @@ def is_hanzi(text):
 
 
 class Corpus:
-    """Word counts of the jieba dictionary (`word count tag` lines).
+    """Word counts of a body of text: `words` maps a word to its count.
 
     A word's frequency is its count; a character's frequency is the number
     of times it occurs in the counted text: the sum, over the words holding
     it, of the word's count times the times it occurs in the word.
     """
 
-    def __init__(self, path=JIEBA_DICT):
-        self.words = {}
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                parts = line.split()
-                if len(parts) >= 2:
-                    self.words[parts[0]] = max(self.words.get(parts[0], 0), int(parts[1]))
+    def __init__(self, words, name):
+        self.name = name
+        self.words = words
         self._words_ranked = self._chars_ranked = None
+        self._word_rank = self._char_rank = None
         self.chars = collections.Counter()
         for w, n in self.words.items():
             for ch in w:
@@ -69,20 +69,81 @@ class Corpus:
     def char_count(self, ch):
         return self.chars.get(ch, 0)
 
-    def top_words(self, n):
-        """The n most frequent words of two to four CJK characters."""
+    def _ranked_words(self):
         if self._words_ranked is None:
             words = [w for w in self.words if len(w) in WORD_LENGTHS and is_hanzi(w)]
             words.sort(key=lambda w: (-self.words[w], w))
             self._words_ranked = words
-        return self._words_ranked[:n]
+            self._word_rank = {w: i for i, w in enumerate(words, 1)}
+        return self._words_ranked
 
-    def top_chars(self, n):
+    def _ranked_chars(self):
         if self._chars_ranked is None:
             chars = [c for c in self.chars if is_hanzi(c)]
             chars.sort(key=lambda c: (-self.chars[c], c))
             self._chars_ranked = chars
-        return self._chars_ranked[:n]
+            self._char_rank = {c: i for i, c in enumerate(chars, 1)}
+        return self._chars_ranked
+
+    def top_words(self, n):
+        """The n most frequent words of two to four CJK characters."""
+        return self._ranked_words()[:n]
+
+    def top_chars(self, n):
+        return self._ranked_chars()[:n]
+
+    def rank(self, text):
+        """A character's place among the corpus' characters, or a word's
+        among its words of two to four characters, 1 for the most frequent;
+        past the last place for what the list does not hold."""
+        if len(text) == 1:
+            ranked = self._ranked_chars()
+            return self._char_rank.get(text, len(ranked) + 1)
+        ranked = self._ranked_words()
+        return self._word_rank.get(text, len(ranked) + 1)
+
+
+def read_jieba(path=JIEBA_DICT):
+    """The counts of jieba's dictionary (`word count tag` lines), which
+    were taken from mainland news and reference text."""
+    words = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2:
+                words[parts[0]] = max(words.get(parts[0], 0), int(parts[1]))
+    return Corpus(words, "jieba")
+
+
+def read_essay(path=ESSAY):
+    """The word weights of rime's essay.txt (`word<TAB>weight` lines), which
+    were counted on web and forum text written in traditional characters,
+    converted with OpenCC's t2s; words that meet in one simplified form add
+    up their weights."""
+    with open(path, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f]
+    rows = [r for r in rows if len(r) >= 2 and r[1].isdigit()]
+    words = collections.Counter()
+    for (_, n), simple in zip(rows, t2s(r[0] for r in rows)):
+        words[simple] += int(n)
+    return Corpus(dict(words), "essay")
+
+
+class Ranking:
+    """How common a character or word is by several corpora at once: by the
+    worse of its ranks in them, so that no corpus's own bias (news and
+    reference text in one, web forums in the other) puts an item high by
+    itself.  Ties go to the better rank."""
+
+    def __init__(self, corpora):
+        self.corpora = corpora
+
+    def ranks(self, text):
+        return [c.rank(text) for c in self.corpora]
+
+    def key(self, text):
+        r = self.ranks(text)
+        return (max(r), min(r))
 
 
 def t2s(texts):
@@ -317,6 +378,7 @@ def available():
     """Which references are installed: {name: bool}."""
     return {
         "jieba": os.path.exists(JIEBA_DICT),
+        "essay": os.path.exists(ESSAY),
         "opencc": shutil.which("opencc") is not None,
         "ibus": os.path.exists(IBUS_JIDIAN) and os.path.isdir(IBUS_ENGINE),
         "fcitx": os.path.exists(FCITX_WBX) and shutil.which("libime_tabledict") is not None,

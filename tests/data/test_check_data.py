@@ -14,6 +14,8 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True
+# The references, read once and shared with the damage that needs them.
+REFS = None
 
 
 def edit_tsv(name, fn):
@@ -84,6 +86,19 @@ def edit_src(path, old, new):
     return apply
 
 
+def words_ranked_between(lo, hi):
+    """Damage with `hi` - `lo` words of the rime table that both corpora rank
+    between lo and hi: each stays within the rank no item may pass, but not
+    among the most frequent."""
+    def fn(rows):
+        ranking = REFS.ranking
+        ranked = [w for w in ranking.corpora[0].top_words(hi)[lo:] if REFS.table.codes(w)
+                  and all(lo < c.rank(w) <= hi for c in ranking.corpora)]
+        assert len(ranked) >= 100, len(ranked)
+        rows[1:101] = [[w, "GGGG", "11"] for w in ranked[:100]]
+    return edit_tsv("cyc", fn)
+
+
 def edit_text(n, fn):
     def apply(d):
         path = os.path.join(d, "texts", "%d.txt" % n)
@@ -118,6 +133,13 @@ DAMAGE = [
     ("text in UTF-8", edit_text(2, lambda b: b.decode("gbk").encode("utf-8")), "GBK"),
     ("text too short", edit_text(3, lambda b: b[:100]), "characters"),
     ("text ending in a line break", edit_text(4, lambda b: b + b"\r\n"), "final line break"),
+    # 曈 is in GBK, not in GB 2312.
+    ("text character outside GB 2312", edit_text(9, lambda b: "曈".encode("gbk") + b),
+     "texts/9.txt: not in GB 2312: 曈 U+66C8"),
+    ("Latin word in a text", edit_text(1, lambda b: b"Debian" + b),
+     "texts/1.txt: not a Chinese character or full-width punctuation: D a b e i n"),
+    ("text too long for the box", edit_text(5, lambda b: b + ("\r\n" + "天" * 40).encode("gbk")),
+     "texts/5.txt: too long for the box: 11 lines"),
     # Sizes: one load of sub2 reads 1001 rows, and its clamp at 1000 cuts them.
     ("sheet one row longer than its drill's clamp", add_row("cyz", ["腼", "DMDL", "13"]),
      "cuts them"),
@@ -127,10 +149,22 @@ DAMAGE = [
     # Everyday simplified Chinese.
     ("traditional form", set_row("cyz", 5, ["後", "TXT", "31"]), "t2s gives 后"),
     ("Japanese-usage word", set_row("cyc", 5, ["株式会社", "SAWP", "14"]),
-     "not among the corpus' 2000"),
+     "株式会社 is not among jieba's 3000 most frequent"),
+    # Each corpus alone would keep these: encyclopedia words, forum words and
+    # characters of one province's place names.
+    ("word only the news corpus has", set_row("cyc", 5, ["词条", "YTTS", "41"]),
+     "词条 is not among essay's 3000 most frequent"),
+    ("word only the forum corpus has", set_row("cyc", 5, ["呵呵", "KSKS", "23"]),
+     "呵呵 is not among jieba's 3000 most frequent"),
+    ("character only the news corpus ranks high", set_row("cyz", 5, ["鄂", "KKFB", "23"]),
+     "鄂 is not among essay's 1400 most frequent"),
     ("common characters that are not the most frequent", copy_rows("cyz", "spz", 850, 150),
-     "expected at least 90%"),
+     "expected at least 100%"),
+    ("common words ranked 2001st to 3000th", words_ranked_between(2000, 3000),
+     "900 of 1000 items among jieba's 2000 most frequent, expected at least 95%"),
     ("out of frequency order", swap_rows("cyz", 1, 2), "out of frequency order"),
+    ("roots' sheet out of frequency order", swap_rows("czzg", 1, 30),
+     "czzg: 了 is out of frequency order"),
     # Typeable with the code shown.
     ("short code ibus-table types otherwise", add_row("erjjm", ["须", "ED", "33", "ED"]),
      "须 ED: not the first candidate in ibus wubi-jidian86 (default mode)"),
@@ -150,6 +184,8 @@ def main(argv):
     # fcitx5 itself takes a minute's CPU for the shipped codes; the data
     # check asks it, and this test of the checker takes fcitx5's table order.
     refs = check_data.References(live_fcitx5=False)
+    global REFS
+    REFS = refs
     if refs.table is None or refs.missing():
         print("not installed: %s" % (", ".join(refs.missing()) or refs.table))
         return 77
