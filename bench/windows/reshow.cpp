@@ -1,15 +1,15 @@
 // Windows shown again, as a learner on a desktop meets them. Run inside a
 // session with a window manager and an input method:
 //
-//   tests/e2e/ime_session.py --ime fcitx5 --wm openbox -- build/bin/bench_reshow [shows] [openings]
+//   tests/e2e/ime_session.py --ime fcitx5 --wm openbox -- build/bin/bench_reshow [shows [openings [wait]]]
 //
 // 1. Every window that is hidden without being unloaded (the main window,
 //    sub9, sub11, sub13, the typing test, and sub2 hidden by "常用词") is
 //    shown `shows` times (default 10) from the main menu and left again by
 //    its return item: how often the window manager has it maximised with its
 //    frame on the screen, waited for up to 2 s at each show.
-// 2. The code of the item on show typed at once when the drill's window is
-//    mapped, `openings` times (default 40) each: sub9 opened again (its
+// 2. The code of the item on show typed `wait` ms (default 0: at once) after
+//    the drill's window is mapped, `openings` times (default 40) each: sub9 opened again (its
 //    window hidden and shown), and sub12 opened afresh (unloaded at every
 //    return, so a new window each time). Counted: openings where a letter
 //    reached the answer box as a bare key instead of through the input
@@ -84,6 +84,8 @@ bool maximisedOnScreen(QWidget* window)
 
 void trigger(Form& form, const char* item)
 {
+    if (!form.window())
+        return;
     if (auto* action = form.window()->findChild<QAction*>(QLatin1String(item)))
         action->trigger();
     else
@@ -142,7 +144,7 @@ struct Typed {
 
 // Opens the drill by `item`, types the code on show the moment its window is
 // mapped, and goes back to the main menu by `back`.
-void openAndType(Registry& forms, const char* item, DrillForm& drill, const char* back, Typed& typed)
+void openAndType(Registry& forms, const char* item, DrillForm& drill, const char* back, int wait, Typed& typed)
 {
     trigger(forms.tot1(), item);
     if (!waitFor([&] { return drill.window() && drill.window()->windowHandle()
@@ -150,6 +152,11 @@ void openAndType(Registry& forms, const char* item, DrillForm& drill, const char
                  5000)) {
         std::fprintf(stderr, "%s was not mapped\n", qPrintable(drill.name()));
         return;
+    }
+    if (wait > 0) {
+        QElapsedTimer since;
+        since.start();
+        waitFor([&] { return since.elapsed() >= wait; }, wait + 1000);
     }
     BoxWatch watch(drill.ui->Text1);
     const QString code = drill.ui->Label2->caption().trimmed().toLower();
@@ -186,6 +193,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const int shows = argc > 1 ? std::atoi(argv[1]) : 10;
     const int openings = argc > 2 ? std::atoi(argv[2]) : 40;
+    const int wait = argc > 3 ? std::atoi(argv[3]) : 0;
     Fixed random;
     Registry forms(QStringLiteral(QHJX_DATA_DIR), random);
     forms.onEnd = [] {};
@@ -255,13 +263,13 @@ int main(int argc, char** argv)
         trigger(forms.sub9(), "menu2");
         activeSoon(forms.tot1());
         for (int i = 0; i < openings; ++i)
-            openAndType(forms, "JMZ", forms.sub9(), "menu2", again);
+            openAndType(forms, "JMZ", forms.sub9(), "menu2", wait, again);
         for (int i = 0; i < openings; ++i)
-            openAndType(forms, "menu6", forms.sub12(), "menu2", afresh);
-        std::printf("typed at once, sub9 opened again:   %d openings, %d with bare letters, %d not counted\n",
-                    again.openings, again.bare, again.missed);
-        std::printf("typed at once, sub12 opened afresh: %d openings, %d with bare letters, %d not counted\n",
-                    afresh.openings, afresh.bare, afresh.missed);
+            openAndType(forms, "menu6", forms.sub12(), "menu2", wait, afresh);
+        std::printf("typed %d ms after the map, sub9 opened again:   %d openings, %d with bare letters, %d not counted\n",
+                    wait, again.openings, again.bare, again.missed);
+        std::printf("typed %d ms after the map, sub12 opened afresh: %d openings, %d with bare letters, %d not counted\n",
+                    wait, afresh.openings, afresh.bare, afresh.missed);
     }
     std::fflush(stdout);
     std::_Exit(0);
