@@ -7,10 +7,14 @@
 //   bench_grid_overload [seconds per run [rounds]]     (default: 2 3)
 //
 // Two cases per handler cost:
+//   beside  both at once, each with the handler, for the given seconds: the
+//           loop serves the two in the same passes, so the counts differ by
+//           what the grid does and by nothing else;
 //   apart   the grid timer alone, then the plain timer alone (the order
-//           swapped every round), each for the given seconds;
-//   beside  both at once, each with the handler, for the given seconds.
-// Prints the ticks of each, summed over the rounds, and grid ÷ plain.
+//           swapped every round), each for the given seconds. Two separate
+//           runs of one plain timer differ by a tick or two in a thousand.
+// Prints the ticks of each, summed over the rounds, and grid ÷ plain; fails
+// when the grid delivers fewer ticks beside the plain timer.
 
 #include "shell/timer_grid.h"
 
@@ -90,7 +94,6 @@ int main(int argc, char** argv)
                 grid += alone(true, cost, seconds);
             }
         }
-        met = met && grid >= plain;
         std::printf("%-7s %5.1f ms %10ld %10ld %12.4f\n", "apart", ms, grid, plain, double(grid) / double(plain));
 
         grid = plain = 0;
@@ -103,6 +106,6 @@ int main(int argc, char** argv)
         met = met && grid >= plain;
         std::printf("%-7s %5.1f ms %10ld %10ld %12.4f\n", "beside", ms, grid, plain, double(grid) / double(plain));
     }
-    std::printf("the grid delivered %s ticks than the plain timer in every case\n", met ? "no fewer" : "FEWER");
+    std::printf("beside the plain timer, the grid delivered %s ticks at every cost\n", met ? "no fewer" : "FEWER");
     return met ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -42,6 +43,15 @@ bool onGrid(Clock::time_point expiry)
     return expiry - pointAtOrBefore(expiry) < onPoint;
 }
 
+// The times the GUI thread has gone to sleep so far: its voluntary context
+// switches.
+long threadSleeps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 class GridKeeper;
 
 // Moves timers onto the grid. Qt counts a precise timer's interval from the
@@ -54,8 +64,8 @@ class GridMover final : public QObject {
 public:
     static GridMover& instance();
 
-    // Puts `keeper`'s timer on the grid at `point`, a point before its next
-    // expiry; a keeper already waiting keeps the earlier point.
+    // Puts `keeper`'s timer on the grid at `point`, a point at or before its
+    // next expiry.
     void schedule(GridKeeper* keeper, Clock::time_point point);
     void cancel(GridKeeper* keeper);
     bool scheduled(const GridKeeper* keeper) const;
@@ -86,16 +96,17 @@ public:
     }
 
     // Starts the timer where it stands and has it moved onto the grid at the
-    // point before its first expiry, which then ticks at that point.
+    // point at or before its first expiry, where it then ticks.
     void start()
     {
         restart();
-        check();
+        planMove();
     }
 
     bool running() const { return timer_->isActive(); }
 
-    // Starts the timer's interval anew from now, a point of the grid.
+    // Counts the timer's interval anew from now: a point of the grid, when
+    // the mover calls it.
     void restart()
     {
         const Clock::time_point now = Clock::now();
@@ -121,7 +132,7 @@ private:
     }
 
     void ticked();
-    void check();
+    void planMove();
 
     QTimer* timer_;
     // The expiry that fires next, while it is known to the nanosecond: Qt
@@ -130,7 +141,8 @@ private:
     // the event loop got to it, a moment not told.
     std::optional<Clock::time_point> due_;
     bool delivering_ = false;
-    bool checkPosted_ = false;
+    // The thread's sleeps at the timer's last tick, while it is off the grid.
+    std::optional<long> sleepsAtTick_;
 };
 
 GridMover& GridMover::instance()
@@ -160,11 +172,7 @@ GridMover::~GridMover()
 
 void GridMover::schedule(GridKeeper* keeper, Clock::time_point point)
 {
-    auto it = std::find_if(moves_.begin(), moves_.end(), [keeper](const Move& m) { return m.keeper == keeper; });
-    if (it == moves_.end())
-        moves_.push_back({point, keeper});
-    else
-        it->point = std::min(it->point, point);
+    moves_.push_back({point, keeper});
     arm();
 }
 
@@ -241,25 +249,24 @@ void GridKeeper::ticked()
         else
             due_.reset();
     }
-    if (due_ && onGrid(*due_))
+    if (due_ && onGrid(*due_)) {
+        sleepsAtTick_.reset();
         return;
-    // Off the grid. Whether the event loop keeps up with the timer is known
-    // once this pass of the loop is over and every handler of the tick has
-    // run, so the move is planned then.
-    if (!checkPosted_) {
-        checkPosted_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            checkPosted_ = false;
-            check();
-        }, Qt::QueuedConnection);
     }
+    // Off the grid. The timer is moved once the loop keeps up with it again,
+    // which shows as the thread having slept, waiting for events, since the
+    // timer's last tick. While the loop keeps falling behind it never sleeps,
+    // and the timer is left to Qt, served as a plain timer would be.
+    const long sleeps = threadSleeps();
+    const bool waited = sleepsAtTick_ && *sleepsAtTick_ != sleeps;
+    sleepsAtTick_ = sleeps;
+    if (waited)
+        planMove();
 }
 
 // Plans the move of a timer off the grid to the point at or before its next
-// expiry. A timer that is due again already has fallen behind: like a plain
-// timer it is served at once, again and again while the load lasts, and is
-// moved at the first of its ticks after which the loop is free.
-void GridKeeper::check()
+// expiry.
+void GridKeeper::planMove()
 {
     if (!running() || GridMover::instance().scheduled(this))
         return;
@@ -270,8 +277,8 @@ void GridKeeper::check()
             return;
         point = pointAtOrBefore(*due_);
     } else {
-        // Qt tells the time left rounded up to a millisecond: the expiry is
-        // less than that, and more than a millisecond less.
+        // Qt tells the time left rounded up to a millisecond: the expiry lies
+        // within the last millisecond of it.
         const auto left = timer_->remainingTimeAsDuration();
         if (left <= 0ms)
             return;

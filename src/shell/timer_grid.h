@@ -25,11 +25,11 @@ constexpr std::chrono::milliseconds timerGridStep{5};
 // phase, except when the event loop could not serve it for a whole interval
 // (a window loading, a handler slower than the interval, a busy machine): Qt
 // then counts its interval from the late moment it got to it. While the loop
-// keeps falling behind, the timer is served as a plain QTimer would be, at
-// once and again; at the first of its ticks after which the loop is free it
-// is moved back, at the point at or before its next expiry. A move makes one
-// tick come early, never late, so a timer on the grid delivers no fewer ticks
-// than a plain one, and never more than its interval allows.
+// keeps falling behind, the timer is left to Qt and served as a plain QTimer
+// would be, at once and again; once the thread has slept between two of its
+// ticks it is moved back, at the point at or before its next expiry. A move
+// makes one tick come early, never late, so a timer on the grid delivers no
+// fewer ticks than a plain one, and never more than its interval allows.
 void startOnGrid(QTimer* timer);
 
 } // namespace qhjx::ui
