@@ -35,7 +35,7 @@ Clock::time_point pointAtOrBefore(Clock::time_point t)
 
 // How far past a point an expiry may lie and still count as on it: the time
 // the kernel and the event loop take to get to a timer due at a point.
-// Timers this close are served in one wake-up.
+// Timers this close are nearly always served in one wake-up.
 constexpr auto onPoint = 200us;
 
 bool onGrid(Clock::time_point expiry)
@@ -56,8 +56,9 @@ class GridKeeper;
 
 // Moves timers onto the grid. Qt counts a precise timer's interval from the
 // moment it is started, so a timer is put on a point by starting it at that
-// point: a kernel timer (timerfd) wakes the event loop there, to the
-// microsecond, where Qt's own waits are rounded up to whole milliseconds.
+// point: a kernel timer (timerfd) wakes the event loop there, some tens of
+// microseconds late, where Qt's own waits are rounded up to whole
+// milliseconds and end up to one late.
 // Nothing waits in the meantime: the event loop goes on serving input and
 // the other timers.
 class GridMover final : public QObject {
