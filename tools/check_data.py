@@ -180,7 +180,7 @@ class Checker:
             body = text.replace("\r", "").replace("\n", "")
             if len(body) < TEXT_MIN:
                 self.fault(where, "%d characters, expected at least %d" % (len(body), TEXT_MIN))
-            outside = sorted({ch for ch in body if ord(ch) >= 0x80 and not in_gb2312(ch)})
+            outside = sorted({ch for ch in body if not wubi86.in_gb2312(ch)})
             if outside:
                 self.fault(where, "not in GB 2312: %s" % " ".join(
                     "%s U+%04X" % (ch, ord(ch)) for ch in outside))
@@ -374,17 +374,6 @@ def box_lines(line, width=BOX_WIDTH):
         while cut > i + 1 and (line[cut] in NO_LINE_START or line[cut - 1] in NO_LINE_END):
             cut -= 1
         i = cut
-
-
-def in_gb2312(ch):
-    """A character of GB 2312 as code page 936 writes it: two bytes in the
-    rows GB 2312 fills (A1-A9 symbols, B0-F7 hanzi)."""
-    try:
-        b = ch.encode("gbk")
-    except UnicodeEncodeError:
-        return False
-    return (len(b) == 2 and (0xA1 <= b[0] <= 0xA9 or 0xB0 <= b[0] <= 0xF7)
-            and 0xA1 <= b[1] <= 0xFE)
 
 
 def text_character(ch):

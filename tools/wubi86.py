@@ -177,11 +177,19 @@ def font_charset(path=DRILL_FONT, family=DRILL_FONT_FAMILY):
 
 
 def in_gb2312(text):
-    try:
-        text.encode("gb2312")
-        return True
-    except UnicodeEncodeError:
-        return False
+    """Whether every character of `text` is in GB 2312 as code page 936 (the
+    code page the tutor reads its texts in) writes it: ASCII, or two bytes in
+    the rows GB 2312 fills (A1-A9 symbols, B0-F7 hanzi). Python's own gb2312
+    codec maps a few symbols of those rows elsewhere (A1A4 to U+30FB, not
+    the U+00B7 of code page 936)."""
+    for ch in text:
+        try:
+            b = ch.encode("gbk")
+        except UnicodeEncodeError:
+            return False
+        if len(b) == 2 and not ((0xA1 <= b[0] <= 0xA9 or 0xB0 <= b[0] <= 0xF7) and 0xA1 <= b[1] <= 0xFE):
+            return False
+    return True
 
 
 def read_tsv(path):
