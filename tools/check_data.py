@@ -26,7 +26,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import references  # noqa: E402
 import wubi86  # noqa: E402
-from wubi86 import KEY_ORDER, ZONE, IDENT_LETTERS  # noqa: E402
+from wubi86 import BOX_LINES, BOX_WIDTH, KEY_ORDER, ZONE, IDENT_LETTERS, box_lines  # noqa: E402
 
 SKIP = 77
 
@@ -64,12 +64,6 @@ SRC_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 KEY_NAME = dict(zip(KEY_ORDER, "王土大木工目日口田山禾白月人金言立水火之已子女又纟"))
 CODE_RE = re.compile(r"[A-Y]{1,4}$")
 TEXT_MIN = 100
-# The typing test's source box: 10 lines of 36 characters, no scroll bars.
-BOX_LINES, BOX_WIDTH = 10, 36
-# Punctuation that does not begin a line, and punctuation that does not end
-# one: the box breaks the line earlier instead.
-NO_LINE_START = set("，。、；：？！”’）》」』…—·")
-NO_LINE_END = set("“‘（《「『")
 
 
 class Checker:
@@ -358,22 +352,6 @@ class Checker:
                 if last is not None and key < last:
                     self.fault(name, "%s is out of frequency order" % r[0])
                 last = key
-
-
-def box_lines(line, width=BOX_WIDTH):
-    """How many lines of the typing test's box a line of text takes: the box
-    wraps it at `width` characters, breaking earlier where a line would
-    begin with closing punctuation or end with opening punctuation."""
-    rows = 0
-    i = 0
-    while True:
-        rows += 1
-        if len(line) - i <= width:
-            return rows
-        cut = i + width
-        while cut > i + 1 and (line[cut] in NO_LINE_START or line[cut - 1] in NO_LINE_END):
-            cut -= 1
-        i = cut
 
 
 def text_character(ch):

@@ -15,13 +15,14 @@ inputs: rows are in a fixed order, UTF-8, LF line ends.
 Which codes go where, and why, is written up in data/SOURCES.md.
 """
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import references  # noqa: E402
 import wubi86  # noqa: E402
-from wubi86 import KEY_ORDER, ZONE, STROKE_KEY, IDENT_LETTERS  # noqa: E402
+from wubi86 import BOX_LINES, BOX_WIDTH, KEY_ORDER, ZONE, STROKE_KEY, IDENT_LETTERS  # noqa: E402
 
 # The character that names each key (键名字).
 KEY_NAME = dict(zip(KEY_ORDER, "王土大木工目日口田山禾白月人金言立水火之已子女又纟"))
@@ -395,17 +396,12 @@ POEMS = [
 MAINLAND_TITLES = {("夜思", "李白"): "静夜思", ("出塞", "王之涣"): "凉州词",
                    ("活水亭观书有感", "朱熹"): "观书有感"}
 
-# The source box of the typing test shows 10 lines of 36 characters and has
-# no scroll bars: a text must fit in it, so that the learner sees all of it.
-BOX_LINES = 10
-BOX_WIDTH = 36
 TEXT_COUNT = 16
 
 
 def read_zhufu(path=ZHLIPSUM):
     """The paragraphs of 祝福 in zhlipsum's UTF-8 definitions: the block
     after `+newzhlipsum < zhufu >`, one `<paragraph>,` a line."""
-    import re
     with open(path, encoding="utf-8") as f:
         block = f.read().split("+newzhlipsum < zhufu >", 1)[1].split("+newzhlipsum", 1)[0]
     return [p.lstrip("<") for p in re.findall(r"^\s*<(.*)>,?\s*$", block, re.M)]
@@ -483,11 +479,6 @@ def poem_texts():
     return texts
 
 
-def box_rows(line):
-    """The lines of the box a line of text fills (the box wraps it)."""
-    return max(1, -(-len(line) // BOX_WIDTH))
-
-
 def write_texts(text_dir, font):
     os.makedirs(text_dir, exist_ok=True)
     texts = zhufu_texts(read_zhufu()) + poem_texts()
@@ -497,7 +488,8 @@ def write_texts(text_dir, font):
         # characters of a break at once, and a final one would step over the
         # position at which the typing test shows its final speed.
         text = "\r\n".join(lines)
-        rows = sum(box_rows(l) for l in lines)
+        # The learner must see all of a text: the box has no scroll bars.
+        rows = sum(wubi86.box_lines(l) for l in lines)
         assert rows <= BOX_LINES, (n, rows)
         missing = {ch for ch in text if ch not in "\r\n" and ord(ch) not in font}
         assert not missing, (n, missing)

@@ -176,6 +176,30 @@ def font_charset(path=DRILL_FONT, family=DRILL_FONT_FAMILY):
     return cps
 
 
+# The typing test's source box: 10 lines of 36 characters, no scroll bars.
+BOX_LINES, BOX_WIDTH = 10, 36
+# Punctuation that does not begin a line, and punctuation that does not end
+# one: the box breaks the line earlier instead.
+NO_LINE_START = set("，。、；：？！”’）》」』…—·")
+NO_LINE_END = set("“‘（《「『")
+
+
+def box_lines(line, width=BOX_WIDTH):
+    """How many lines of the typing test's box a line of text takes: the box
+    wraps it at `width` characters, breaking earlier where a line would
+    begin with closing punctuation or end with opening punctuation."""
+    rows = 0
+    i = 0
+    while True:
+        rows += 1
+        if len(line) - i <= width:
+            return rows
+        cut = i + width
+        while cut > i + 1 and (line[cut] in NO_LINE_START or line[cut - 1] in NO_LINE_END):
+            cut -= 1
+        i = cut
+
+
 def in_gb2312(text):
     """Whether every character of `text` is in GB 2312 as code page 936 (the
     code page the tutor reads its texts in) writes it: ASCII, or two bytes in
